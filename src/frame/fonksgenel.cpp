@@ -1,0 +1,181 @@
+#include "fonksgenel.h"
+
+#include "frame/talvorstate.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+constexpr double kTolerance = 1e-10;
+}
+
+namespace talvor {
+
+double numberOf(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' ')) ++i;
+    QByteArray num;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        num.append(text.at(i++).toLatin1());
+    bool digits = false, dot = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            num.append(c.toLatin1());
+            digits = true;
+        } else if (c == QLatin1Char('.') && !dot) {
+            num.append('.');
+            dot = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return 0.0;
+    return std::strtod(num.constData(), nullptr);
+}
+
+bool isBlank(const QString& text) {
+    for (QChar c : text)
+        if (c != QLatin1Char(' ')) return false;
+    return true;
+}
+
+QString fixed(double value, int decimals) {
+    if (!std::isfinite(value)) return QString();
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : decimals, value);
+    QString s = QString::fromLatin1(buf);
+    if (s.startsWith(QLatin1Char('-'))) {
+        bool allZero = true;
+        for (qsizetype i = 1; i < s.size(); ++i)
+            if (s.at(i) != QLatin1Char('0') && s.at(i) != QLatin1Char('.')) allZero = false;
+        if (allZero) s.remove(0, 1);
+    }
+    return s;
+}
+
+} // namespace talvor
+
+double MROUND(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    const double a = value * scale;
+    double i = std::trunc(a);
+    const double f = a - i;
+    const double c = f - 0.5;
+    if (c > 0 || std::fabs(c) < kTolerance) {
+        i += 1;
+    } else if (f < 0 && std::fabs(f + 1.0) < kTolerance) {
+        // A negative value whose scaled fraction is floating-point residue of a
+        // whole number is that whole number: 400.00 - 563.80 is -163.80.
+        i -= 1;
+    }
+    const double r = std::round(i) / scale;
+    return std::strtod(talvor::fixed(r, decimals).toLatin1().constData(), nullptr);
+}
+
+double RROUND(double value, int decimals) {
+    const double m = MROUND(value, decimals);
+    return std::strtod(talvor::fixed(m, decimals).toLatin1().constData(), nullptr);
+}
+
+QString TRUNCATE(const QString& text, unsigned length) {
+    QString t = text.trimmed();
+    if (static_cast<unsigned>(t.size()) > length) t.truncate(length);
+    return t;
+}
+
+QString SDAYA(const QVariant& text, unsigned width, unsigned decimals) {
+    return SDAYA(text.isNull() ? QString() : text.toString(), width, decimals);
+}
+
+QString SDAYA(const QString& text, unsigned width, unsigned decimals) {
+    const QString blank(static_cast<qsizetype>(width), QLatin1Char(' '));
+    if (text.trimmed().isEmpty()) return blank;
+    QString s = text.trimmed();
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    QString kept;
+    for (QChar c : s)
+        if (c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))) kept.append(c);
+    if (kept.isEmpty()) return blank;
+    while (kept.startsWith(QLatin1Char('0'))) {
+        kept.remove(0, 1);
+        if (kept.isEmpty()) {
+            kept = QStringLiteral("0");
+            break;
+        }
+    }
+    if (decimals > 0) {
+        const qsizetype dot = kept.indexOf(QLatin1Char('.'));
+        if (dot >= 0) {
+            const QString intPart = kept.left(dot);
+            QString frac = kept.mid(dot + 1);
+            frac.remove(QLatin1Char('.'));
+            frac.truncate(decimals);
+            while (static_cast<unsigned>(frac.size()) < decimals) frac.append(QLatin1Char('0'));
+            kept = intPart + QLatin1Char('.') + frac;
+        } else {
+            kept += QLatin1Char('.') + QString(static_cast<qsizetype>(decimals), QLatin1Char('0'));
+        }
+    } else {
+        kept.remove(QLatin1Char('.'));
+    }
+    if (kept.isEmpty()) return blank;
+    if (kept.startsWith(QLatin1Char('.'))) kept.prepend(QLatin1Char('0'));
+    if (static_cast<unsigned>(kept.size()) > width) kept.truncate(width);
+    return kept.rightJustified(width, QLatin1Char(' '));
+}
+
+QString SFILEEXT(const QString& name) {
+    const QString t = name.trimmed();
+    if (t.size() < 4) return QString();
+    const QString last = t.right(4);
+    return last.startsWith(QLatin1Char('.')) ? last : QString();
+}
+
+QString SFILEBASE(const QString& name) {
+    const QString ext = SFILEEXT(name);
+    if (ext.isEmpty()) return name;
+    const qsizetype at = name.lastIndexOf(ext);
+    return at < 0 ? name : name.left(at);
+}
+
+QString TLRBFILEBASE() { return SFILEBASE(talvor::state().dataFilePath()); }
+
+int AMAX(const QVariant& array) {
+    if (array.typeId() != QMetaType::QVariantList) return 0;
+    const QVariantList l = array.toList();
+    if (l.isEmpty()) return 0;
+    int best = 1;
+    for (int i = 2; i <= l.size(); ++i)
+        if (l.at(i - 1).toDouble() > l.at(best - 1).toDouble()) best = i;
+    return best;
+}
+
+int AMIN(const QVariant& array) {
+    if (array.typeId() != QMetaType::QVariantList) return 0;
+    const QVariantList l = array.toList();
+    if (l.isEmpty()) return 0;
+    int best = 1;
+    for (int i = 2; i <= l.size(); ++i)
+        if (l.at(i - 1).toDouble() < l.at(best - 1).toDouble()) best = i;
+    return best;
+}
+
+QString TWOFLDPRD(const QString& a, const QString& b) {
+    return talvor::fixed(MROUND(talvor::numberOf(a) * talvor::numberOf(b), 2), 2);
+}
+
+QVariant ADIMENS(const QVariant& value) {
+    if (value.typeId() != QMetaType::QVariantList) return -1;
+    QVariantList sizes;
+    QVariant level = value;
+    while (level.typeId() == QMetaType::QVariantList) {
+        const QVariantList l = level.toList();
+        sizes.append(static_cast<int>(l.size()));
+        if (l.isEmpty()) break;
+        level = l.first();
+    }
+    if (value.toList().isEmpty()) return QVariantList();
+    return sizes;
+}

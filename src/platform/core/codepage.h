@@ -1,0 +1,24 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Windows code page 1254 (Turkish) at the edge of every file the program
+// reads or writes. Our own table, so the mapping is the same on every build.
+// Every byte round-trips: the five bytes the code page leaves undefined map to
+// the C1 control characters of the same value.
+namespace cp1254 {
+
+// One byte to its character.
+QChar toUnicode(unsigned char byte);
+// The byte of a character, or -1 when the code page has no such character.
+int fromUnicode(QChar ch);
+// Whether the character has a byte in the code page.
+inline bool contains(QChar ch) { return fromUnicode(ch) >= 0; }
+
+QString decode(const QByteArray& bytes);
+// Characters outside the code page become "?" (one per code point).
+QByteArray encode(const QString& text);
+// The text as it will read after a trip through the code page.
+QString sanitize(const QString& text);
+
+} // namespace cp1254
