@@ -1,0 +1,490 @@
+#include "dbftable.h"
+
+#include "codepage.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <sys/file.h>
+
+namespace {
+
+constexpr int kPrefix = 32;     // fixed part of the header
+constexpr int kDescriptor = 32; // one field descriptor
+constexpr char kTerminator = 0x0D;
+constexpr char kEndOfFile = 0x1A;
+constexpr unsigned char kVersion = 0x03; // dBASE III, no memo
+constexpr int kMaxRecordLength = 65535;
+
+std::function<QDate()>& clockFunction() {
+    static std::function<QDate()> clock = [] { return QDate::currentDate(); };
+    return clock;
+}
+
+quint32 readU32(const QByteArray& b, int at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(b.constData()) + at;
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+quint16 readU16(const QByteArray& b, int at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(b.constData()) + at;
+    return quint16(p[0] | p[1] << 8);
+}
+
+void writeU32(QByteArray& b, int at, quint32 v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+void writeU16(QByteArray& b, int at, quint16 v) {
+    b[at] = char(v & 0xFF);
+    b[at + 1] = char((v >> 8) & 0xFF);
+}
+
+void stampDate(QByteArray& header) {
+    QDate d = clockFunction()();
+    if (!d.isValid()) d = QDate(1900, 1, 1);
+    header[1] = char(std::clamp(d.year() - 1900, 0, 255));
+    header[2] = char(d.month());
+    header[3] = char(d.day());
+}
+
+bool validName(const QString& name) {
+    if (name.isEmpty() || name.size() > 10) return false;
+    for (QChar c : name) {
+        const char a = c.toLatin1();
+        if (!((a >= 'A' && a <= 'Z') || (a >= 'a' && a <= 'z') || (a >= '0' && a <= '9') || a == '_'))
+            return false;
+    }
+    return true;
+}
+
+// Checks one field's type, width and decimals; the reason when refused.
+QString checkField(const DbfField& f) {
+    const QString which = QStringLiteral(" (%1)").arg(f.name);
+    switch (f.type) {
+    case 'C':
+        if (f.length < 1 || f.length > 254 || f.decimals != 0)
+            return QStringLiteral("karakter alanının genişliği geçersiz") + which;
+        return {};
+    case 'N':
+        if (f.length < 1 || f.length > 20 || f.decimals < 0 || (f.decimals > 0 && f.decimals > f.length - 2))
+            return QStringLiteral("sayısal alanın genişliği geçersiz") + which;
+        return {};
+    case 'D':
+        if (f.length != 8 || f.decimals != 0)
+            return QStringLiteral("tarih alanının genişliği geçersiz") + which;
+        return {};
+    case 'L':
+        if (f.length != 1 || f.decimals != 0)
+            return QStringLiteral("mantıksal alanın genişliği geçersiz") + which;
+        return {};
+    case 'M':
+        return QStringLiteral("not (memo) alanları desteklenmiyor") + which;
+    default:
+        return QStringLiteral("bilinmeyen alan türü") + which;
+    }
+}
+
+QByteArray blankRecord(int length) {
+    return QByteArray(length, ' ');
+}
+
+} // namespace
+
+DbfTable::DbfTable() = default;
+
+DbfTable::~DbfTable() {
+    if (m_open) close();
+}
+
+void DbfTable::setClock(std::function<QDate()> clock) {
+    clockFunction() = clock ? std::move(clock) : [] { return QDate::currentDate(); };
+}
+
+bool DbfTable::fail(const QString& message) {
+    m_error = message;
+    return false;
+}
+
+bool DbfTable::create(const QString& path, const QList<DbfField>& fields, QString* error) {
+    auto refuse = [&](const QString& message) {
+        if (error) *error = message;
+        return false;
+    };
+    if (fields.isEmpty()) return refuse(QStringLiteral("tabloda alan yok"));
+    if (fields.size() > 254) return refuse(QStringLiteral("alan sayısı çok büyük"));
+    QList<DbfField> upper;
+    int recordLength = 1;
+    for (const DbfField& f : fields) {
+        if (!validName(f.name)) return refuse(QStringLiteral("geçersiz alan adı (%1)").arg(f.name));
+        DbfField u = f;
+        u.name = f.name.toUpper();
+        for (const DbfField& seen : upper)
+            if (seen.name == u.name) return refuse(QStringLiteral("alan adı iki kez var (%1)").arg(u.name));
+        const QString why = checkField(u);
+        if (!why.isEmpty()) return refuse(why);
+        recordLength += u.length;
+        upper.append(u);
+    }
+    if (recordLength > kMaxRecordLength) return refuse(QStringLiteral("kayıt uzunluğu çok büyük"));
+
+    const int headerLength = kPrefix + int(upper.size()) * kDescriptor + 1;
+    QByteArray header(headerLength, '\0');
+    header[0] = char(kVersion);
+    stampDate(header);
+    writeU32(header, 4, 0);
+    writeU16(header, 8, quint16(headerLength));
+    writeU16(header, 10, quint16(recordLength));
+    for (int i = 0; i < upper.size(); ++i) {
+        const int at = kPrefix + i * kDescriptor;
+        const QByteArray name = upper[i].name.toLatin1();
+        std::memcpy(header.data() + at, name.constData(), size_t(name.size()));
+        header[at + 11] = upper[i].type;
+        header[at + 16] = char(upper[i].length);
+        header[at + 17] = char(upper[i].decimals);
+    }
+    header[headerLength - 1] = kTerminator;
+
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return refuse(out.errorString());
+    out.write(header);
+    out.write(QByteArray(1, kEndOfFile));
+    if (!out.commit()) return refuse(out.errorString());
+    return true;
+}
+
+bool DbfTable::lock(OpenMode mode) {
+    m_lockFile = std::make_unique<QFile>(m_path);
+    if (!m_lockFile->open(QIODevice::ReadWrite)) {
+        const QString why = m_lockFile->errorString();
+        m_lockFile.reset();
+        return fail(QStringLiteral("dosya yazmak için açılamıyor: ") + why);
+    }
+    const int how = (mode == OpenMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    if (::flock(m_lockFile->handle(), how) != 0) {
+        m_lockFile.reset();
+        return fail(QStringLiteral("dosya başka bir program tarafından kilitlenmiş"));
+    }
+    return true;
+}
+
+void DbfTable::unlock() {
+    if (m_lockFile) {
+        ::flock(m_lockFile->handle(), LOCK_UN);
+        m_lockFile.reset();
+    }
+}
+
+bool DbfTable::open(const QString& path, OpenMode mode) {
+    if (m_open) close();
+    m_error.clear();
+    m_path = path;
+    m_mode = mode;
+    if (!QFileInfo(path).isFile()) return fail(QStringLiteral("dosya bulunamadı"));
+    if (!lock(mode)) return false;
+    m_lockFile->seek(0);
+    const QByteArray bytes = m_lockFile->readAll();
+    if (m_lockFile->error() != QFileDevice::NoError) {
+        const QString why = m_lockFile->errorString();
+        unlock();
+        return fail(QStringLiteral("dosya okunamıyor: ") + why);
+    }
+    if (!parse(bytes)) {
+        unlock();
+        m_header.clear();
+        m_fields.clear();
+        m_offsets.clear();
+        m_records.clear();
+        m_count = 0;
+        return false;
+    }
+    m_open = true;
+    m_modified = false;
+    goTop();
+    return true;
+}
+
+bool DbfTable::parse(const QByteArray& bytes) {
+    const auto notTable = [this] { return fail(QStringLiteral("dosya bir dBASE III tablosu değil")); };
+    if (bytes.isEmpty()) return fail(QStringLiteral("dosya boş"));
+    if (bytes.size() < kPrefix + kDescriptor + 1) return notTable();
+    const unsigned char version = static_cast<unsigned char>(bytes[0]);
+    if (version != kVersion) {
+        if (version == 0x83 || version == 0x8B || version == 0xF5)
+            return fail(QStringLiteral("not (memo) dosyalı tablolar desteklenmiyor"));
+        return notTable();
+    }
+    const int month = static_cast<unsigned char>(bytes[2]);
+    const int day = static_cast<unsigned char>(bytes[3]);
+    if (month > 12 || day > 31) return notTable();
+    const quint32 count = readU32(bytes, 4);
+    const int headerLength = readU16(bytes, 8);
+    const int recordLength = readU16(bytes, 10);
+    if (headerLength < kPrefix + kDescriptor + 1 || headerLength > bytes.size())
+        return fail(QStringLiteral("dosya başlığı bozuk"));
+
+    // Field descriptors up to the terminator.
+    QList<DbfField> fields;
+    QList<int> offsets;
+    int at = kPrefix;
+    int offset = 1;
+    const auto badFields = [this](const QString& why) {
+        return fail(QStringLiteral("alan tanımları bozuk: ") + why);
+    };
+    while (true) {
+        if (at >= headerLength) return badFields(QStringLiteral("alan listesinin sonu yok"));
+        if (bytes[at] == kTerminator) break;
+        if (at + kDescriptor >= headerLength) return badFields(QStringLiteral("alan listesinin sonu yok"));
+        const char* d = bytes.constData() + at;
+        int nameLength = 0;
+        while (nameLength < 11 && d[nameLength] != '\0')
+            ++nameLength;
+        for (int i = nameLength; i < 11; ++i)
+            if (d[i] != '\0') return badFields(QStringLiteral("geçersiz alan adı"));
+        DbfField f;
+        f.name = QString::fromLatin1(d, nameLength);
+        if (!validName(f.name)) return badFields(QStringLiteral("geçersiz alan adı"));
+        f.type = d[11];
+        f.length = static_cast<unsigned char>(d[16]);
+        f.decimals = static_cast<unsigned char>(d[17]);
+        if (f.type == 'M') return fail(QStringLiteral("not (memo) alanları desteklenmiyor (%1)").arg(f.name));
+        const QString why = checkField(f);
+        if (!why.isEmpty()) return badFields(why);
+        for (const DbfField& seen : fields)
+            if (seen.name.compare(f.name, Qt::CaseInsensitive) == 0)
+                return badFields(QStringLiteral("alan adı iki kez var (%1)").arg(f.name));
+        fields.append(f);
+        offsets.append(offset);
+        offset += f.length;
+        at += kDescriptor;
+    }
+    if (fields.isEmpty()) return badFields(QStringLiteral("tabloda alan yok"));
+    if (offset != recordLength)
+        return fail(QStringLiteral("dosya başlığı bozuk: kayıt uzunluğu alanlarla uyuşmuyor"));
+
+    const qint64 expected = qint64(headerLength) + qint64(count) * recordLength;
+    if (qint64(bytes.size()) < expected)
+        return fail(QStringLiteral("dosya eksik: kayıtlar başlıkta yazılandan kısa"));
+    if (qint64(bytes.size()) > expected + 1) return fail(QStringLiteral("dosya boyu başlıkla uyuşmuyor"));
+    if (count > quint32(std::numeric_limits<int>::max() / recordLength))
+        return fail(QStringLiteral("dosya başlığı bozuk"));
+
+    QByteArray records = bytes.mid(headerLength, qsizetype(count) * recordLength);
+    for (quint32 r = 0; r < count; ++r) {
+        const char flag = records[qsizetype(r) * recordLength];
+        if (flag != ' ' && flag != '*') return fail(QStringLiteral("kayıt %1 bozuk").arg(r + 1));
+    }
+
+    m_header = bytes.left(headerLength);
+    m_fields = fields;
+    m_offsets = offsets;
+    m_recordLength = recordLength;
+    m_count = int(count);
+    m_records = std::move(records);
+    return true;
+}
+
+QByteArray DbfTable::fileBytes() const {
+    QByteArray out;
+    out.reserve(m_header.size() + m_records.size() + 1);
+    out.append(m_header);
+    out.append(m_records);
+    out.append(kEndOfFile);
+    return out;
+}
+
+bool DbfTable::commit() {
+    if (!m_open) return fail(QStringLiteral("tablo açık değil"));
+    if (!m_modified) return true;
+    stampDate(m_header);
+    writeU32(m_header, 4, quint32(m_count));
+    QSaveFile out(m_path);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("dosya yazılamıyor: ") + out.errorString());
+    const QByteArray bytes = fileBytes();
+    if (out.write(bytes) != bytes.size()) {
+        const QString why = out.errorString();
+        out.cancelWriting();
+        return fail(QStringLiteral("dosya yazılamıyor: ") + why);
+    }
+    if (!out.commit()) return fail(QStringLiteral("dosya yazılamıyor: ") + out.errorString());
+    m_modified = false;
+    // The file now on disk is a new one: hold it as we held the old one.
+    unlock();
+    if (!lock(m_mode)) {
+        // Written, but no longer locked; the data is safe, the lock is not.
+        return false;
+    }
+    return true;
+}
+
+bool DbfTable::close() {
+    if (!m_open) return true;
+    const bool ok = commit();
+    unlock();
+    m_open = false;
+    m_modified = false;
+    m_header.clear();
+    m_fields.clear();
+    m_offsets.clear();
+    m_records.clear();
+    m_count = 0;
+    m_recno = 1;
+    return ok;
+}
+
+int DbfTable::fieldPos(const QString& name) const {
+    const QString n = name.trimmed();
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name.compare(n, Qt::CaseInsensitive) == 0) return i + 1;
+    return 0;
+}
+
+char* DbfTable::record(int n) {
+    return m_records.data() + qsizetype(n - 1) * m_recordLength;
+}
+
+const char* DbfTable::record(int n) const {
+    return m_records.constData() + qsizetype(n - 1) * m_recordLength;
+}
+
+void DbfTable::goTop() {
+    m_recno = 1;
+    while (m_recno <= m_count && record(m_recno)[0] == '*')
+        ++m_recno;
+}
+
+void DbfTable::skip() {
+    if (m_recno > m_count) return;
+    ++m_recno;
+    while (m_recno <= m_count && record(m_recno)[0] == '*')
+        ++m_recno;
+}
+
+bool DbfTable::goTo(int n) {
+    if (n < 1 || n > m_count) {
+        m_recno = m_count + 1;
+        return false;
+    }
+    m_recno = n;
+    return true;
+}
+
+QString DbfTable::fieldGet(int pos) const {
+    if (!m_open || eof() || pos < 1 || pos > m_fields.size()) return {};
+    const DbfField& f = m_fields[pos - 1];
+    return cp1254::decode(QByteArray(record(m_recno) + m_offsets[pos - 1], f.length));
+}
+
+QString DbfTable::fieldGet(const QString& name) const {
+    return fieldGet(fieldPos(name));
+}
+
+QVariant DbfTable::value(int pos) const {
+    if (!m_open || eof() || pos < 1 || pos > m_fields.size()) return {};
+    const QString text = fieldGet(pos);
+    switch (m_fields[pos - 1].type) {
+    case 'N': {
+        bool ok = false;
+        const double v = text.trimmed().toDouble(&ok);
+        return ok ? v : 0.0;
+    }
+    case 'D': {
+        const QDate d = QDate::fromString(text, QStringLiteral("yyyyMMdd"));
+        return d.isValid() ? d : QDate();
+    }
+    case 'L': {
+        const QChar c = text.isEmpty() ? QChar(' ') : text.at(0).toUpper();
+        return c == QLatin1Char('T') || c == QLatin1Char('Y');
+    }
+    default:
+        return text;
+    }
+}
+
+bool DbfTable::fieldPut(int pos, const QString& text) {
+    if (!m_open) return fail(QStringLiteral("tablo açık değil"));
+    if (eof()) return fail(QStringLiteral("geçerli kayıt yok (dosya sonu)"));
+    if (pos < 1 || pos > m_fields.size()) return fail(QStringLiteral("böyle bir alan yok"));
+    const DbfField& f = m_fields[pos - 1];
+    QByteArray bytes = cp1254::encode(text);
+    if (bytes.size() > f.length) bytes.truncate(f.length);
+    if (f.type == 'N') {
+        bytes = bytes.trimmed();
+        if (bytes.size() > f.length) bytes.truncate(f.length);
+        bytes = QByteArray(f.length - bytes.size(), ' ') + bytes;
+    } else {
+        bytes.append(QByteArray(f.length - bytes.size(), ' '));
+    }
+    char* target = record(m_recno) + m_offsets[pos - 1];
+    if (std::memcmp(target, bytes.constData(), size_t(f.length)) != 0) {
+        std::memcpy(target, bytes.constData(), size_t(f.length));
+        m_modified = true;
+    }
+    return true;
+}
+
+bool DbfTable::fieldPut(const QString& name, const QString& text) {
+    const int pos = fieldPos(name);
+    if (pos == 0) return fail(QStringLiteral("böyle bir alan yok (%1)").arg(name));
+    return fieldPut(pos, text);
+}
+
+bool DbfTable::putValue(int pos, const QVariant& value) {
+    if (pos < 1 || pos > m_fields.size()) return fail(QStringLiteral("böyle bir alan yok"));
+    const DbfField& f = m_fields[pos - 1];
+    switch (f.type) {
+    case 'N': {
+        if (value.isNull()) return fieldPut(pos, QString());
+        return fieldPut(pos, QString::number(value.toDouble(), 'f', f.decimals));
+    }
+    case 'D': {
+        if (value.typeId() == QMetaType::QDate) {
+            const QDate d = value.toDate();
+            return fieldPut(pos, d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString());
+        }
+        return fieldPut(pos, value.toString());
+    }
+    case 'L':
+        if (value.isNull()) return fieldPut(pos, QStringLiteral("?"));
+        return fieldPut(pos, value.toBool() ? QStringLiteral("T") : QStringLiteral("F"));
+    default:
+        return fieldPut(pos, value.toString());
+    }
+}
+
+bool DbfTable::append() {
+    if (!m_open) return fail(QStringLiteral("tablo açık değil"));
+    if (m_count >= std::numeric_limits<int>::max() / m_recordLength - 1)
+        return fail(QStringLiteral("tablo çok büyük"));
+    m_records.append(blankRecord(m_recordLength));
+    ++m_count;
+    m_recno = m_count;
+    m_modified = true;
+    return true;
+}
+
+bool DbfTable::isDeleted() const {
+    return m_open && !eof() && record(m_recno)[0] == '*';
+}
+
+bool DbfTable::deleteRecord() {
+    if (!m_open || eof()) return fail(QStringLiteral("geçerli kayıt yok (dosya sonu)"));
+    if (record(m_recno)[0] != '*') {
+        record(m_recno)[0] = '*';
+        m_modified = true;
+    }
+    return true;
+}
+
+bool DbfTable::recall() {
+    if (!m_open || eof()) return fail(QStringLiteral("geçerli kayıt yok (dosya sonu)"));
+    if (record(m_recno)[0] != ' ') {
+        record(m_recno)[0] = ' ';
+        m_modified = true;
+    }
+    return true;
+}

@@ -1,0 +1,124 @@
+#pragma once
+#include <QByteArray>
+#include <QDate>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+// One field of a dBASE III table: name (up to 10 characters), type (C, N, D
+// or L), width in bytes and decimals (N fields only).
+struct DbfField {
+    QString name;
+    char type = 'C';
+    int length = 0;
+    int decimals = 0;
+    bool operator==(const DbfField&) const = default;
+};
+
+// Our own reader and writer of dBASE III tables (no memo, no index).
+//
+// The whole table is read into memory on open. Reads and writes work on that
+// copy; commit() writes the whole file to a temporary file in the same folder,
+// flushes it to disk and renames it over the old one, so a failed save leaves
+// the file on disk as it was. The header bytes of a file written by other
+// software are kept as they were; only the date and the record count change.
+//
+// Text goes through code page 1254. Records marked deleted are hidden from
+// goTop() and skip(); recCount() counts them.
+class DbfTable {
+  public:
+    enum class OpenMode { Shared, Exclusive };
+
+    DbfTable();
+    ~DbfTable();
+    DbfTable(const DbfTable&) = delete;
+    DbfTable& operator=(const DbfTable&) = delete;
+
+    // Creates (or replaces) a table with no records. Returns false and sets
+    // `error` when the structure is refused or the file cannot be written; an
+    // existing file is then left as it was.
+    static bool create(const QString& path, const QList<DbfField>& fields, QString* error = nullptr);
+
+    // Opens a table for reading and writing. Shared lets other programs open
+    // it too; Exclusive refuses when another holder has it open, and keeps
+    // others out. False with errorString() on a damaged, foreign, locked or
+    // unreadable file; the table is then not open.
+    bool open(const QString& path, OpenMode mode = OpenMode::Shared);
+    bool isOpen() const { return m_open; }
+    // Writes pending changes (commit) and releases the file. False when the
+    // pending changes could not be written; the table is closed either way.
+    bool close();
+    // Writes the table to disk when anything changed since open or the last
+    // commit. False with errorString() when it could not be written.
+    bool commit();
+    bool isModified() const { return m_modified; }
+
+    QString fileName() const { return m_path; }
+    QString errorString() const { return m_error; }
+
+    const QList<DbfField>& fields() const { return m_fields; }
+    int fieldCount() const { return static_cast<int>(m_fields.size()); }
+    // 1-based position of a field (names compare without regard to case), 0 when absent.
+    int fieldPos(const QString& name) const;
+
+    // Number of records in the file, deleted ones included.
+    int recCount() const { return m_count; }
+    // 1-based number of the current record; recCount() + 1 at end of file.
+    int recNo() const { return m_recno; }
+    bool eof() const { return m_recno > m_count; }
+
+    // First record not marked deleted (end of file when there is none).
+    void goTop();
+    // Next record not marked deleted, or end of file.
+    void skip();
+    // Moves to record n (deleted or not); out of range goes to end of file.
+    bool goTo(int n);
+
+    // The field's text of the current record as stored (width of the field),
+    // or an empty text at end of file or for an unknown field.
+    QString fieldGet(int pos) const;
+    QString fieldGet(const QString& name) const;
+    // The field as a value: C text, N double, D date (null when blank), L bool.
+    QVariant value(int pos) const;
+    // Writes a field of the current record: C text is padded with spaces on
+    // the right and cut to the width; N is right-justified; D takes a date or
+    // YYYYMMDD text; L takes T/F. False at end of file or for an unknown field.
+    bool fieldPut(int pos, const QString& text);
+    bool fieldPut(const QString& name, const QString& text);
+    bool putValue(int pos, const QVariant& value);
+
+    // Appends a blank record and makes it current.
+    bool append();
+    bool isDeleted() const;
+    bool deleteRecord();
+    bool recall();
+
+    // The date written into the header of a changed table; tests fix it.
+    static void setClock(std::function<QDate()> clock);
+
+  private:
+    bool fail(const QString& message);
+    bool parse(const QByteArray& bytes);
+    bool lock(OpenMode mode);
+    void unlock();
+    char* record(int n);
+    const char* record(int n) const;
+    QByteArray fileBytes() const;
+
+    QString m_path;
+    QString m_error;
+    bool m_open = false;
+    bool m_modified = false;
+    OpenMode m_mode = OpenMode::Shared;
+    std::unique_ptr<QFile> m_lockFile;
+    QByteArray m_header; // the raw header, terminator included
+    QList<DbfField> m_fields;
+    QList<int> m_offsets; // offset of each field inside a record
+    int m_recordLength = 0;
+    int m_count = 0;
+    int m_recno = 1;
+    QByteArray m_records;
+};

@@ -1,0 +1,427 @@
+#include "platform/core/dbftable.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A field descriptor as the published format lays it out.
+QByteArray descriptor(const char* name, char type, int length, int decimals) {
+    QByteArray d(32, '\0');
+    const QByteArray n(name);
+    for (int i = 0; i < n.size(); ++i)
+        d[i] = n[i];
+    d[11] = type;
+    d[16] = char(length);
+    d[17] = char(decimals);
+    return d;
+}
+
+QByteArray le16(int v) {
+    QByteArray b;
+    b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+    return b;
+}
+QByteArray le32(quint32 v) {
+    QByteArray b;
+    for (int i = 0; i < 4; ++i)
+        b.append(char((v >> (8 * i)) & 0xFF));
+    return b;
+}
+
+// A table written by hand: NAME C 6, QTY N 5.1; three records, the second
+// marked deleted; reserved header bytes filled so we can see they survive.
+QByteArray handWritten(bool endMark) {
+    QByteArray h;
+    h.append(char(0x03));
+    h.append(char(99)).append(char(5)).append(char(4)); // 1999-05-04
+    h.append(le32(3));
+    h.append(le16(32 + 2 * 32 + 1));
+    h.append(le16(1 + 6 + 5));
+    QByteArray reserved(20, '\0');
+    reserved[17] = char(0x57); // language driver byte some programs write
+    h.append(reserved);
+    h.append(descriptor("NAME", 'C', 6, 0));
+    h.append(descriptor("QTY", 'N', 5, 1));
+    h.append(char(0x0D));
+    h.append(" ELMA   12.5");
+    h.append("*ARMUT   3.0");
+    h.append(" \xDE\x45KER   0.5"); // "ŞEKER" in code page 1254
+    if (endMark) h.append(char(0x1A));
+    return h;
+}
+
+class DbfTableTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = talvortest::tempDir();
+        DbfTable::setClock([] { return QDate(2026, 12, 17); });
+    }
+    void TearDown() override { DbfTable::setClock({}); }
+    QString path(const QString& name) const { return dir + "/" + name; }
+    QString dir;
+};
+
+} // namespace
+
+TEST_F(DbfTableTest, CreateWritesThePublishedHeaderAndEndMark) {
+    const QString p = path("t.dbf");
+    QString error;
+    ASSERT_TRUE(DbfTable::create(
+        p, {{"name", 'C', 6, 0}, {"QTY", 'N', 5, 1}, {"BORN", 'D', 8, 0}, {"OK", 'L', 1, 0}}, &error))
+        << error.toStdString();
+    QByteArray expected;
+    expected.append(char(0x03)).append(char(126)).append(char(12)).append(char(17));
+    expected.append(le32(0)).append(le16(32 + 4 * 32 + 1)).append(le16(1 + 6 + 5 + 8 + 1));
+    expected.append(QByteArray(20, '\0'));
+    expected.append(descriptor("NAME", 'C', 6, 0));
+    expected.append(descriptor("QTY", 'N', 5, 1));
+    expected.append(descriptor("BORN", 'D', 8, 0));
+    expected.append(descriptor("OK", 'L', 1, 0));
+    expected.append(char(0x0D)).append(char(0x1A));
+    EXPECT_EQ(readAll(p).toHex(), expected.toHex());
+}
+
+TEST_F(DbfTableTest, CreateRefusesBadStructuresAndLeavesTheOldFile) {
+    const QString p = path("keep.dbf");
+    writeAll(p, "old contents");
+    struct Case {
+        QList<DbfField> fields;
+        const char* why;
+    };
+    const QList<Case> cases = {
+        {{}, "tabloda alan yok"},
+        {{{"NOTES", 'M', 10, 0}}, "not (memo) alanları desteklenmiyor (NOTES)"},
+        {{{"A", 'X', 3, 0}}, "bilinmeyen alan türü (A)"},
+        {{{"TOOLONGNAME1", 'C', 3, 0}}, "geçersiz alan adı (TOOLONGNAME1)"},
+        {{{"A B", 'C', 3, 0}}, "geçersiz alan adı (A B)"},
+        {{{"A", 'C', 3, 0}, {"a", 'C', 3, 0}}, "alan adı iki kez var (A)"},
+        {{{"A", 'C', 0, 0}}, "karakter alanının genişliği geçersiz (A)"},
+        {{{"A", 'C', 255, 0}}, "karakter alanının genişliği geçersiz (A)"},
+        {{{"D", 'D', 6, 0}}, "tarih alanının genişliği geçersiz (D)"},
+        {{{"L", 'L', 2, 0}}, "mantıksal alanın genişliği geçersiz (L)"},
+        {{{"N", 'N', 3, 2}}, "sayısal alanın genişliği geçersiz (N)"},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        EXPECT_FALSE(DbfTable::create(p, c.fields, &error)) << c.why;
+        EXPECT_EQ(error, QString::fromUtf8(c.why));
+        EXPECT_EQ(readAll(p), QByteArray("old contents"));
+    }
+}
+
+TEST_F(DbfTableTest, CreateReplacesAnExistingFile) {
+    const QString p = path("r.dbf");
+    writeAll(p, QByteArray(5000, 'x'));
+    ASSERT_TRUE(DbfTable::create(p, {{"A", 'C', 2, 0}}));
+    EXPECT_EQ(readAll(p).size(), 32 + 32 + 1 + 1);
+}
+
+TEST_F(DbfTableTest, HandWrittenTableWithoutEndMarkOpensAndHidesDeletedRecords) {
+    for (bool endMark : {false, true}) {
+        const QString p = path(endMark ? "with.dbf" : "without.dbf");
+        writeAll(p, handWritten(endMark));
+        DbfTable t;
+        ASSERT_TRUE(t.open(p)) << t.errorString().toStdString();
+        EXPECT_EQ(t.recCount(), 3);
+        EXPECT_EQ(t.fieldCount(), 2);
+        EXPECT_EQ(t.fields()[1], (DbfField{"QTY", 'N', 5, 1}));
+        QStringList names;
+        for (t.goTop(); !t.eof(); t.skip())
+            names << t.fieldGet("name");
+        EXPECT_EQ(names, (QStringList{"ELMA  ", QString::fromUtf8("ŞEKER ")}));
+        t.goTop();
+        EXPECT_EQ(t.recNo(), 1);
+        EXPECT_DOUBLE_EQ(t.value(2).toDouble(), 12.5);
+        t.skip();
+        EXPECT_EQ(t.recNo(), 3);
+        t.skip();
+        EXPECT_TRUE(t.eof());
+        EXPECT_TRUE(t.fieldGet(1).isEmpty());
+        EXPECT_FALSE(t.fieldPut(1, "X"));
+        // Reading changes nothing on disk.
+        EXPECT_TRUE(t.close());
+        EXPECT_EQ(readAll(p), handWritten(endMark));
+    }
+}
+
+TEST_F(DbfTableTest, CommitKeepsForeignHeaderBytesAndChangesOnlyDateAndCount) {
+    const QString p = path("foreign.dbf");
+    writeAll(p, handWritten(false));
+    DbfTable t;
+    ASSERT_TRUE(t.open(p));
+    ASSERT_TRUE(t.append());
+    ASSERT_TRUE(t.fieldPut("NAME", "KAYISI"));
+    ASSERT_TRUE(t.fieldPut("QTY", "7"));
+    ASSERT_TRUE(t.commit());
+    QByteArray expected = handWritten(false);
+    expected[1] = char(126);
+    expected[2] = char(12);
+    expected[3] = char(17);
+    expected[4] = char(4);
+    expected.append(" KAYISI    7");
+    expected.append(char(0x1A));
+    EXPECT_EQ(readAll(p).toHex(), expected.toHex());
+}
+
+TEST_F(DbfTableTest, FieldPutPadsCutsAndEncodes) {
+    const QString p = path("w.dbf");
+    ASSERT_TRUE(DbfTable::create(
+        p, {{"NAME", 'C', 6, 0}, {"QTY", 'N', 5, 1}, {"BORN", 'D', 8, 0}, {"OK", 'L', 1, 0}}));
+    DbfTable t;
+    ASSERT_TRUE(t.open(p));
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.recCount(), 0);
+    ASSERT_TRUE(t.append());
+    EXPECT_FALSE(t.eof());
+    // A new record is blank.
+    EXPECT_EQ(t.fieldGet(1), "      ");
+    EXPECT_TRUE(t.value(3).toDate().isNull());
+    EXPECT_FALSE(t.value(4).toBool());
+    ASSERT_TRUE(t.fieldPut("name", QString::fromUtf8("ığüşöçİĞ")));
+    ASSERT_TRUE(t.fieldPut("QTY", " 3.5"));
+    ASSERT_TRUE(t.putValue(3, QDate(2001, 2, 3)));
+    ASSERT_TRUE(t.putValue(4, true));
+    ASSERT_TRUE(t.append());
+    ASSERT_TRUE(t.fieldPut(1, "ab"));
+    ASSERT_TRUE(t.putValue(2, 12.75));
+    EXPECT_FALSE(t.fieldPut("NOPE", "x"));
+    EXPECT_EQ(t.errorString(), "böyle bir alan yok (NOPE)");
+    ASSERT_TRUE(t.close());
+
+    const QByteArray bytes = readAll(p);
+    const int header = 32 + 4 * 32 + 1;
+    QByteArray records(" \xFD\xF0\xFC\xFE\xF6\xE7  3.520010203T");
+    records.append(" ab     12.8         ");
+    records.append(char(0x1A));
+    EXPECT_EQ(bytes.mid(header), records);
+    DbfTable r;
+    ASSERT_TRUE(r.open(p));
+    EXPECT_EQ(r.fieldGet(1), QString::fromUtf8("ığüşöç"));
+    EXPECT_EQ(r.value(3).toDate(), QDate(2001, 2, 3));
+    EXPECT_TRUE(r.value(4).toBool());
+    r.skip();
+    EXPECT_EQ(r.fieldGet("NAME"), "ab    ");
+    EXPECT_EQ(r.fieldGet("qty"), " 12.8");
+}
+
+TEST_F(DbfTableTest, DeletionFlagIsKeptAndHidesTheRecord) {
+    const QString p = path("d.dbf");
+    ASSERT_TRUE(DbfTable::create(p, {{"A", 'C', 1, 0}}));
+    DbfTable t;
+    ASSERT_TRUE(t.open(p));
+    for (const char* v : {"1", "2", "3"}) {
+        ASSERT_TRUE(t.append());
+        ASSERT_TRUE(t.fieldPut(1, v));
+    }
+    ASSERT_TRUE(t.goTo(2));
+    ASSERT_TRUE(t.deleteRecord());
+    EXPECT_TRUE(t.isDeleted());
+    ASSERT_TRUE(t.close());
+    ASSERT_TRUE(t.open(p));
+    QString seen;
+    for (t.goTop(); !t.eof(); t.skip())
+        seen += t.fieldGet(1);
+    EXPECT_EQ(seen, "13");
+    EXPECT_EQ(t.recCount(), 3);
+    ASSERT_TRUE(t.goTo(2));
+    ASSERT_TRUE(t.recall());
+    seen.clear();
+    for (t.goTop(); !t.eof(); t.skip())
+        seen += t.fieldGet(1);
+    EXPECT_EQ(seen, "123");
+}
+
+TEST_F(DbfTableTest, AllRecordsDeletedMeansEndOfFileAtTop) {
+    const QString p = path("all.dbf");
+    QByteArray bytes = handWritten(true);
+    bytes[32 + 64 + 1] = '*';
+    bytes[32 + 64 + 1 + 24] = '*';
+    writeAll(p, bytes);
+    DbfTable t;
+    ASSERT_TRUE(t.open(p));
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.recCount(), 3);
+    EXPECT_FALSE(t.fieldPut(1, "X"));
+    ASSERT_TRUE(t.append());
+    EXPECT_EQ(t.recNo(), 4);
+    ASSERT_TRUE(t.fieldPut(1, "YENI"));
+    ASSERT_TRUE(t.close());
+    ASSERT_TRUE(t.open(p));
+    EXPECT_EQ(t.recNo(), 4);
+    EXPECT_EQ(t.fieldGet(1), "YENI  ");
+}
+
+TEST_F(DbfTableTest, CommitWithoutChangesLeavesTheFileAlone) {
+    const QString p = path("same.dbf");
+    writeAll(p, handWritten(false));
+    DbfTable t;
+    ASSERT_TRUE(t.open(p));
+    t.goTop();
+    ASSERT_TRUE(t.fieldPut(1, "ELMA")); // same text as stored
+    EXPECT_FALSE(t.isModified());
+    ASSERT_TRUE(t.commit());
+    ASSERT_TRUE(t.close());
+    EXPECT_EQ(readAll(p), handWritten(false));
+}
+
+TEST_F(DbfTableTest, FailedCommitReportsAndKeepsTheChanges) {
+    const QString sub = path("gone");
+    QDir().mkpath(sub);
+    const QString p = sub + "/t.dbf";
+    ASSERT_TRUE(DbfTable::create(p, {{"A", 'C', 3, 0}}));
+    DbfTable t;
+    ASSERT_TRUE(t.open(p));
+    ASSERT_TRUE(t.append());
+    ASSERT_TRUE(t.fieldPut(1, "abc"));
+    ASSERT_TRUE(QDir(sub).removeRecursively());
+    EXPECT_FALSE(t.commit());
+    EXPECT_TRUE(t.errorString().startsWith("dosya yazılamıyor: ")) << t.errorString().toStdString();
+    EXPECT_TRUE(t.isModified());
+    // Once the folder is back the same changes can still be written.
+    QDir().mkpath(sub);
+    EXPECT_TRUE(t.commit());
+    EXPECT_TRUE(t.close());
+    DbfTable r;
+    ASSERT_TRUE(r.open(p));
+    EXPECT_EQ(r.fieldGet(1), "abc");
+}
+
+TEST_F(DbfTableTest, ExclusiveOpenKeepsOthersOut) {
+    const QString p = path("x.dbf");
+    ASSERT_TRUE(DbfTable::create(p, {{"A", 'C', 1, 0}}));
+    DbfTable a, b;
+    ASSERT_TRUE(a.open(p, DbfTable::OpenMode::Shared));
+    EXPECT_TRUE(b.open(p, DbfTable::OpenMode::Shared));
+    b.close();
+    EXPECT_FALSE(b.open(p, DbfTable::OpenMode::Exclusive));
+    EXPECT_EQ(b.errorString(), "dosya başka bir program tarafından kilitlenmiş");
+    EXPECT_FALSE(b.isOpen());
+    a.close();
+    ASSERT_TRUE(a.open(p, DbfTable::OpenMode::Exclusive));
+    EXPECT_FALSE(b.open(p, DbfTable::OpenMode::Shared));
+    // The lock follows the table across a commit, which puts a new file in place.
+    ASSERT_TRUE(a.append());
+    ASSERT_TRUE(a.commit());
+    EXPECT_FALSE(b.open(p, DbfTable::OpenMode::Shared));
+    a.close();
+    EXPECT_TRUE(b.open(p, DbfTable::OpenMode::Shared));
+}
+
+TEST_F(DbfTableTest, DamagedFilesAreRefusedWithAReasonAndLeftAlone) {
+    const QByteArray good = handWritten(true);
+    auto with = [&](int at, char v) {
+        QByteArray b = good;
+        b[at] = v;
+        return b;
+    };
+    struct Case {
+        const char* label;
+        QByteArray bytes;
+        const char* error;
+    };
+    QByteArray memo = good;
+    memo.replace(32 + 32 + 11, 1, "M");
+    const QList<Case> cases = {
+        {"empty", QByteArray(), "dosya boş"},
+        {"short", good.left(40), "dosya bir dBASE III tablosu değil"},
+        {"foreign version", with(0, char(0x30)), "dosya bir dBASE III tablosu değil"},
+        {"memo version", with(0, char(0x83)), "not (memo) dosyalı tablolar desteklenmiyor"},
+        {"bad date", with(2, char(13)), "dosya bir dBASE III tablosu değil"},
+        {"header length too big", with(9, char(0x7F)), "dosya başlığı bozuk"},
+        {"header length too small", with(8, char(10)), "dosya başlığı bozuk"},
+        {"record length", with(10, char(13)), "dosya başlığı bozuk: kayıt uzunluğu alanlarla uyuşmuyor"},
+        {"no terminator", with(32 + 64, ' '), "alan tanımları bozuk: alan listesinin sonu yok"},
+        {"field type", with(32 + 11, 'Q'), "alan tanımları bozuk: bilinmeyen alan türü (NAME)"},
+        {"memo field", memo, "not (memo) alanları desteklenmiyor (QTY)"},
+        {"field name", with(32, '\0'), "alan tanımları bozuk: geçersiz alan adı"},
+        {"field name garbage", with(32 + 6, 'Z'), "alan tanımları bozuk: geçersiz alan adı"},
+        {"field width", with(32 + 16, char(0)),
+         "alan tanımları bozuk: karakter alanının genişliği geçersiz (NAME)"},
+        {"truncated", good.left(good.size() - 5), "dosya eksik: kayıtlar başlıkta yazılandan kısa"},
+        {"too long", good + "abc", "dosya boyu başlıkla uyuşmuyor"},
+        {"count too big", with(7, char(0x7F)), "dosya eksik: kayıtlar başlıkta yazılandan kısa"},
+        {"deletion flag", with(32 + 64 + 1 + 12, 'x'), "kayıt 2 bozuk"},
+        {"random", QByteArray("\x03\x10\x20\x30garbage that is not a table at all, not even close"),
+         "dosya bir dBASE III tablosu değil"},
+    };
+    for (const Case& c : cases) {
+        const QString p = path(QString::fromLatin1(c.label) + ".dbf");
+        writeAll(p, c.bytes);
+        DbfTable t;
+        EXPECT_FALSE(t.open(p)) << c.label;
+        EXPECT_FALSE(t.isOpen()) << c.label;
+        EXPECT_EQ(t.errorString(), QString::fromUtf8(c.error)) << c.label;
+        EXPECT_EQ(t.recCount(), 0) << c.label;
+        EXPECT_FALSE(t.commit()) << c.label;
+        EXPECT_EQ(readAll(p), c.bytes) << c.label;
+    }
+}
+
+TEST_F(DbfTableTest, MissingFileIsRefused) {
+    DbfTable t;
+    EXPECT_FALSE(t.open(path("none.dbf")));
+    EXPECT_EQ(t.errorString(), "dosya bulunamadı");
+    EXPECT_FALSE(QFile::exists(path("none.dbf")));
+}
+
+// Random and mutated files must never crash the reader, and a refused file is
+// never written.
+TEST_F(DbfTableTest, FuzzedFilesNeverCrash) {
+    QRandomGenerator rng(20261217);
+    const QByteArray good = handWritten(true);
+    const QString p = path("fuzz.dbf");
+    int opened = 0;
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes;
+        const int kind = round % 4;
+        if (kind == 0) {
+            bytes.resize(rng.bounded(0, 400));
+            for (auto& b : bytes)
+                b = char(rng.bounded(256));
+            if (!bytes.isEmpty() && rng.bounded(2)) bytes[0] = 0x03;
+        } else if (kind == 1) {
+            bytes = good;
+            const int flips = rng.bounded(1, 6);
+            for (int i = 0; i < flips; ++i)
+                bytes[rng.bounded(int(bytes.size()))] = char(rng.bounded(256));
+        } else if (kind == 2) {
+            bytes = good.left(rng.bounded(int(good.size()) + 1));
+        } else {
+            bytes = good;
+            // Header fields a mutator likes best: counts and lengths.
+            const int at = 4 + rng.bounded(8);
+            bytes[at] = char(rng.bounded(256));
+        }
+        writeAll(p, bytes);
+        DbfTable t;
+        if (t.open(p)) {
+            ++opened;
+            for (t.goTop(); !t.eof(); t.skip())
+                for (int f = 1; f <= t.fieldCount(); ++f) {
+                    (void)t.fieldGet(f);
+                    (void)t.value(f);
+                }
+            t.close();
+        } else {
+            EXPECT_FALSE(t.errorString().isEmpty());
+            EXPECT_EQ(readAll(p), bytes);
+        }
+    }
+    EXPECT_GT(opened, 0);
+}
