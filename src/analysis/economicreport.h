@@ -1,0 +1,41 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+// The economic report: header, settings block, item lists, cash flow table,
+// the chosen measure sections and the footer, as text in cRapor. The header is
+// shared with the forecast report.
+
+// Starts cRapor afresh with the report header.
+void BASKAYDI();
+// Appends the block of analysis settings.
+void TERCIHVERILERI();
+// Section 1: sorts the three item tables by year and lists them, then the
+// settings block.
+void VERLIST();
+// Section 2: the cash flow table.
+void NAKITAKIM();
+
+namespace talvor::analysis {
+
+inline constexpr const char* kProductTitle = "TALVOR 2.0";
+inline constexpr const char* kDescriptiveTitle = "YATIRIM PROJELERİ EKONOMİK ANALİZ PROGRAMI";
+
+// The clock the report header reads; tests fix it.
+using Clock = std::function<QDateTime()>;
+void setReportClock(Clock clock);
+QDateTime reportNow();
+
+// The open data file's full path.
+QString dataFilePath();
+// The report file beside the data file: its path with ".TXT" in place of its
+// extension.
+QString reportFilePath();
+
+// The whole economic report text for the chosen sections (aSecim), built from
+// the gap-filled year tables into cRapor: header, settings block, sections,
+// footer.
+void buildEconomicReport();
+
+} // namespace talvor::analysis
