@@ -1,0 +1,456 @@
+#include "grid.h"
+
+#include "core/codepage.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+// ---------------------------------------------------------------------------
+
+bool GridCellValidator::acceptable(QChar ch, bool digitsOnly) {
+    if (digitsOnly) return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+    const char16_t u = ch.unicode();
+    if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) return false;
+    return cp1254::contains(ch);
+}
+
+QValidator::State GridCellValidator::validate(QString& input, int& pos) const {
+    Q_UNUSED(pos);
+    for (QChar ch : input)
+        if (!acceptable(ch, digitsOnly_)) return Invalid;
+    return Acceptable;
+}
+
+// ---------------------------------------------------------------------------
+
+class GridModel : public QAbstractTableModel {
+  public:
+    explicit GridModel(Grid* grid) : QAbstractTableModel(grid), grid_(grid) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() || !grid_->server_ ? 0 : grid_->server_->recCount();
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(grid_->columns_.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || !grid_->server_ || index.column() >= grid_->columns_.size()) return {};
+        const GridColumn& col = grid_->columns_[index.column()];
+        const int recNo = index.row() + 1;
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return grid_->server_->valueAt(recNo, col.fieldPos).trimmed();
+        case Qt::TextAlignmentRole: {
+            const Qt::Alignment h = col.alignment ? col.alignment : grid_->dataAlignment_;
+            return QVariant::fromValue(h | Qt::AlignVCenter);
+        }
+        case Qt::ForegroundRole:
+            for (const auto& c : grid_->conditions_)
+                if (c.foreground.isValid() && c.condition(recNo)) return c.foreground;
+            if (col.textColour.isValid()) return col.textColour;
+            return {};
+        case Qt::BackgroundRole:
+            for (const auto& c : grid_->conditions_)
+                if (c.background.isValid() && c.condition(recNo)) return c.background;
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < grid_->columns_.size()) {
+            QString caption = grid_->columns_[section].caption;
+            caption.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            return caption;
+        }
+        if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (grid_->server_ && grid_->server_->used() && index.column() < grid_->columns_.size() &&
+            grid_->columns_[index.column()].editable)
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        ArrayServer* server = grid_->server_;
+        if (role != Qt::EditRole || !index.isValid() || !server || index.column() >= grid_->columns_.size())
+            return false;
+        const GridColumn& col = grid_->columns_[index.column()];
+        const int recNo = index.row() + 1;
+        const QString text = value.toString();
+        // The editor showed the trimmed value: giving it back is no edit.
+        if (text == server->valueAt(recNo, col.fieldPos).trimmed()) return false;
+        if (server->recNo() != recNo) {
+            grid_->syncing_ = true;
+            const bool moved = server->goTo(recNo);
+            grid_->syncing_ = false;
+            if (!moved) return false;
+        }
+        if (!server->fieldPut(col.fieldPos, text)) return false;
+        // While notifications are suspended the grid hears nothing: repaint the row here.
+        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+        emit grid_->cellEdited(recNo, index.column() + 1);
+        return true;
+    }
+
+    void reset() {
+        beginResetModel();
+        endResetModel();
+    }
+
+    void rowChanged(int row) {
+        if (row >= 0 && row < rowCount() && columnCount() > 0)
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
+
+  private:
+    Grid* grid_;
+};
+
+// ---------------------------------------------------------------------------
+
+class GridDelegate : public QStyledItemDelegate {
+  public:
+    explicit GridDelegate(Grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        Q_UNUSED(option);
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        if (index.column() < grid_->columns_.size()) {
+            const GridColumn& col = grid_->columns_[index.column()];
+            if (col.maxLength > 0) edit->setMaxLength(col.maxLength);
+            edit->setValidator(new GridCellValidator(col.digitsOnly, edit));
+            const Qt::Alignment h = col.alignment ? col.alignment : grid_->dataAlignment_;
+            edit->setAlignment(h | Qt::AlignVCenter);
+        }
+        editor_ = edit;
+        return edit;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            // Keep the editor within its own rules even if the cell holds more.
+            QString text = index.data(Qt::EditRole).toString();
+            if (edit->maxLength() > 0) text = text.left(edit->maxLength());
+            edit->setText(text);
+        }
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) model->setData(index, edit->text(), Qt::EditRole);
+    }
+
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+        if (editor_ == editor) editor_ = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+    QWidget* editor() const { return editor_; }
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        // The window's own shortcuts (for example computing the amount) win
+        // over the line editor's key bindings.
+        if (event->type() == QEvent::KeyPress) {
+            // Enter commits at once (not through a queued call), so a command
+            // that follows the key finds the value in place.
+            auto* key = static_cast<QKeyEvent*>(event);
+            auto* editor = qobject_cast<QWidget*>(object);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && editor) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+                return true;
+            }
+        }
+        if (event->type() == QEvent::ShortcutOverride) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const QKeySequence seq(key->keyCombination());
+            for (const QKeySequence& k : grid_->keysOverEditor_) {
+                if (k.matches(seq) == QKeySequence::ExactMatch) {
+                    event->ignore();
+                    return true;
+                }
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+  private:
+    Grid* grid_;
+    mutable QPointer<QWidget> editor_;
+};
+
+// ---------------------------------------------------------------------------
+
+Grid::Grid(QWidget* parent)
+    : QTableView(parent), model_(new GridModel(this)), delegate_(new GridDelegate(this)) {
+    setModel(model_);
+    setItemDelegate(delegate_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
+                    QAbstractItemView::EditKeyPressed);
+    setTabKeyNavigation(true);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    captionFont_ = font();
+}
+
+Grid::~Grid() = default;
+
+void Grid::use(ArrayServer* server) {
+    if (server_ == server) return;
+    if (server_) server_->unregisterClient(this);
+    server_ = server;
+    columns_.clear();
+    if (server_) {
+        server_->registerClient(this);
+        for (int pos = 1; pos <= server_->fieldCount(); ++pos) {
+            GridColumn col;
+            col.fieldPos = pos;
+            col.fieldName = server_->fieldName(pos);
+            col.caption = col.fieldName;
+            col.maxLength = server_->fieldLength(pos);
+            columns_.append(col);
+        }
+    }
+    currentCol_ = 1;
+    model_->reset();
+    applyWidths();
+    syncToServer();
+}
+
+void Grid::serverDestroyed(DataServer* server) {
+    if (server != server_) return;
+    server_ = nullptr;
+    model_->reset();
+}
+
+GridColumn* Grid::column(int no) {
+    return no >= 1 && no <= columnCount() ? &columns_[no - 1] : nullptr;
+}
+
+GridColumn* Grid::column(const QString& fieldName) {
+    return column(columnNo(fieldName));
+}
+
+int Grid::columnNo(const QString& fieldName) const {
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].fieldName == fieldName) return i + 1;
+    return 0;
+}
+
+void Grid::columnsChanged() {
+    emit model_->headerDataChanged(Qt::Horizontal, 0, qMax(0, columnCount() - 1));
+    if (model_->rowCount() > 0 && columnCount() > 0)
+        emit model_->dataChanged(model_->index(0, 0),
+                                 model_->index(model_->rowCount() - 1, columnCount() - 1));
+    applyWidths();
+}
+
+void Grid::applyWidths() {
+    const QFontMetrics data(font());
+    const QFontMetrics caption(captionFont_);
+    for (int i = 0; i < columns_.size(); ++i) {
+        const GridColumn& col = columns_[i];
+        int chars = col.width > 0 ? col.width : qBound(3, col.maxLength, 40);
+        int px = data.averageCharWidth() * chars + 12;
+        QString text = col.caption;
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            px = qMax(px, caption.horizontalAdvance(line) + 16);
+        setColumnWidth(i, px);
+    }
+}
+
+void Grid::addColorCondition(RowCondition condition, const QColor& foreground, const QColor& background) {
+    conditions_.append({std::move(condition), foreground, background});
+    viewport()->update();
+}
+
+void Grid::clearColorConditions() {
+    conditions_.clear();
+    viewport()->update();
+}
+
+void Grid::setDataAlignment(Qt::Alignment alignment) {
+    dataAlignment_ = alignment & Qt::AlignHorizontal_Mask;
+    viewport()->update();
+}
+
+void Grid::setGridLineColour(const QColor& colour) {
+    setShowGrid(true);
+    setGridStyle(Qt::SolidLine);
+    setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }").arg(colour.name()));
+}
+
+void Grid::setCaptionStyle(const QColor& text, const QColor& background, const QFont& font,
+                           const QColor& lines) {
+    captionFont_ = font;
+    QHeaderView* header = horizontalHeader();
+    header->setFont(font);
+    header->setStyleSheet(QStringLiteral("QHeaderView::section { color: %1; background-color: %2; "
+                                         "border: 0px; border-right: 1px solid %3; "
+                                         "border-bottom: 1px solid %3; padding: 2px 4px; }")
+                              .arg(text.name(), background.name(), lines.name()));
+    applyWidths();
+}
+
+void Grid::addKeyCommand(int key, Qt::KeyboardModifiers modifiers, std::function<void()> command) {
+    keyCommands_.append({key, modifiers, std::move(command)});
+}
+
+int Grid::currentColumn() const {
+    return columns_.isEmpty() ? 0 : qBound(1, currentCol_, columnCount());
+}
+
+void Grid::setCurrentColumn(int no) {
+    if (columns_.isEmpty()) return;
+    currentCol_ = qBound(1, no, columnCount());
+    const QModelIndex cur = currentIndex();
+    if (cur.isValid() && cur.column() != currentCol_ - 1) {
+        syncing_ = true;
+        setCurrentIndex(model_->index(cur.row(), currentCol_ - 1));
+        syncing_ = false;
+    }
+}
+
+QString Grid::columnValue(int no) const {
+    if (!server_ || no < 1 || no > columnCount()) return QString();
+    return server_->fieldGet(columns_[no - 1].fieldPos);
+}
+
+bool Grid::setColumnValue(int no, const QString& value) {
+    if (!server_ || no < 1 || no > columnCount()) return false;
+    const bool ok = server_->fieldPut(columns_[no - 1].fieldPos, value);
+    if (ok) model_->rowChanged(server_->recNo() - 1);
+    return ok;
+}
+
+void Grid::suspendUpdate() {
+    if (suspendPaint_++ == 0) setUpdatesEnabled(false);
+}
+
+void Grid::restoreUpdate() {
+    if (suspendPaint_ > 0 && --suspendPaint_ == 0) setUpdatesEnabled(true);
+}
+
+void Grid::refresh() {
+    commitEdit();
+    model_->reset();
+    syncToServer();
+    viewport()->update();
+}
+
+bool Grid::usable() const {
+    return server_ && server_->used() && !server_->eof();
+}
+
+bool Grid::isEditing() const {
+    return state() == QAbstractItemView::EditingState && delegate_->editor();
+}
+
+QWidget* Grid::cellEditor() const {
+    return delegate_->editor();
+}
+
+bool Grid::commitEdit() {
+    QWidget* editor = delegate_->editor();
+    if (!editor) return false;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+void Grid::syncToServer() {
+    if (!server_ || columns_.isEmpty()) return;
+    syncing_ = true;
+    if (server_->eof()) {
+        selectionModel()->clearCurrentIndex();
+    } else {
+        const QModelIndex idx = model_->index(server_->recNo() - 1, currentColumn() - 1);
+        if (idx != currentIndex())
+            selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect);
+    }
+    syncing_ = false;
+}
+
+QVariant Grid::notify(int kind, const QVariant& description) {
+    Q_UNUSED(description);
+    if (!server_) return {};
+    switch (kind) {
+    case dataserver::FieldChange:
+        if (!server_->eof()) model_->rowChanged(server_->recNo() - 1);
+        break;
+    case dataserver::RecordChange:
+    case dataserver::GoTop:
+    case dataserver::GoBottom:
+        syncToServer();
+        break;
+    case dataserver::Append:
+    case dataserver::Delete:
+    case dataserver::FileChange:
+        model_->reset();
+        syncToServer();
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+void Grid::keyPressEvent(QKeyEvent* event) {
+    if (state() != QAbstractItemView::EditingState) {
+        const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        for (const KeyCommand& k : keyCommands_) {
+            if (k.key == event->key() && k.modifiers == mods) {
+                k.command();
+                event->accept();
+                return;
+            }
+        }
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+            edit(currentIndex());
+            event->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (current.isValid()) currentCol_ = current.column() + 1;
+    if (syncing_ || !server_ || !current.isValid()) return;
+    if (server_->recNo() != current.row() + 1) {
+        syncing_ = true;
+        server_->goTo(current.row() + 1);
+        syncing_ = false;
+    }
+}
+
+void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTableView::closeEditor(editor, hint);
+    // Enter commits and moves down, as in a spreadsheet.
+    if (hint == QAbstractItemDelegate::SubmitModelCache) {
+        const QModelIndex cur = currentIndex();
+        if (cur.isValid() && cur.row() + 1 < model_->rowCount())
+            setCurrentIndex(model_->index(cur.row() + 1, cur.column()));
+    }
+}

@@ -1,0 +1,217 @@
+#include "platform/grid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct Recorder : DataServerClient {
+    QList<int> kinds;
+    QVariant notify(int kind, const QVariant&) override {
+        kinds.append(kind);
+        return {};
+    }
+};
+
+class GridTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        server = std::make_unique<ArrayServer>(
+            QList<FieldSpec>{{"YIL", "C", 2, 0}, {"KALEM", "C", 8, 0}, {"ADET", "C", 6, 0}},
+            QList<QStringList>{
+                {" 1", "tohum   ", "     3"}, {" 2", "gübre   ", "    10"}, {"  ", "        ", "      "}});
+        grid = std::make_unique<Grid>();
+        grid->use(server.get());
+        grid->column("YIL")->digitsOnly = true;
+        grid->column("KALEM")->caption = "\r\nKalem/İsim";
+        grid->column("ADET")->editable = false;
+        grid->columnsChanged();
+        grid->resize(400, 200);
+        grid->show();
+        grid->setFocus();
+        QApplication::processEvents();
+        server->registerClient(&recorder);
+    }
+    QModelIndex index(int row, int col) const { return grid->model()->index(row, col); }
+    // Types as a user does: the first key opens the cell editor, the rest go to it.
+    void typeKeys(const QString& text) {
+        for (QChar ch : text) {
+            QWidget* target = grid->cellEditor() ? grid->cellEditor() : grid.get();
+            QTest::keyClick(target, ch.toLatin1());
+        }
+    }
+    void typeInto(int row, int col, const QString& text) {
+        grid->setCurrentIndex(index(row, col));
+        typeKeys(text);
+        QLineEdit* edit = qobject_cast<QLineEdit*>(grid->cellEditor());
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    std::unique_ptr<ArrayServer> server;
+    std::unique_ptr<Grid> grid;
+    Recorder recorder;
+};
+
+TEST_F(GridTest, ShowsTrimmedValuesAndTwoLineCaptions) {
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(index(0, 2).data().toString(), "3");
+    EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), "\nKalem/İsim");
+}
+
+TEST_F(GridTest, OddRowsTakeTheConditionColour) {
+    const QColor grey(190, 190, 190);
+    grid->addColorCondition([](int recNo) { return recNo % 2 > 0; }, QColor(), grey);
+    EXPECT_EQ(index(0, 0).data(Qt::BackgroundRole).value<QColor>(), grey);
+    EXPECT_FALSE(index(1, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(index(2, 1).data(Qt::BackgroundRole).value<QColor>(), grey);
+}
+
+TEST_F(GridTest, TypingReplacesTheCellAndReachesTheServer) {
+    QSignalSpy edited(grid.get(), &Grid::cellEdited);
+    typeInto(1, 1, "saman");
+    EXPECT_EQ(server->data()[1][1], "saman   ");
+    EXPECT_EQ(edited.count(), 1);
+    EXPECT_TRUE(recorder.kinds.contains(dataserver::FieldChange));
+    // Enter moved down a row, and the server with it.
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_EQ(server->recNo(), 3);
+}
+
+TEST_F(GridTest, AnUnchangedCommitIsNoEdit) {
+    QSignalSpy edited(grid.get(), &Grid::cellEdited);
+    grid->setCurrentIndex(index(0, 1));
+    recorder.kinds.clear();
+    QTest::keyClick(grid.get(), Qt::Key_Return); // opens the editor on "tohum"
+    QLineEdit* edit = qobject_cast<QLineEdit*>(grid->cellEditor());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "tohum");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(edited.count(), 0);
+    EXPECT_FALSE(recorder.kinds.contains(dataserver::FieldChange));
+    EXPECT_EQ(server->data()[0][1], "tohum   ");
+}
+
+TEST_F(GridTest, TheEditorTakesNoMoreThanTheFieldWidth) {
+    typeInto(0, 1, "abcdefghijkl");
+    EXPECT_EQ(server->data()[0][1], "abcdefgh");
+}
+
+TEST_F(GridTest, YearCellsTakeDigitsOnly) {
+    typeInto(2, 0, "2a7");
+    EXPECT_EQ(server->data()[2][0], "27");
+}
+
+TEST_F(GridTest, ANonEditableColumnOpensNoEditor) {
+    grid->setCurrentIndex(index(0, 2));
+    QTest::keyClicks(grid.get(), "9");
+    EXPECT_EQ(grid->cellEditor(), nullptr);
+    EXPECT_EQ(server->data()[0][2], "     3");
+}
+
+TEST(GridCellValidator, AcceptsCodePageCharactersWithoutControls) {
+    struct Case {
+        QChar ch;
+        bool digitsOnly;
+        bool ok;
+    };
+    const Case cases[] = {
+        {QChar('a'), false, true},     {QChar(0x015F), false, true}, // ş
+        {QChar(0x0130), false, true},  {QChar(0x20AC), false, true}, // İ, €
+        {QChar(' '), false, true},     {QChar('\t'), false, false},   {QChar('\r'), false, false},
+        {QChar(0x7F), false, false},   {QChar(0x81), false, false},   // undefined byte of the code page
+        {QChar(0x0436), false, false}, {QChar(0x2603), false, false}, // ж, snowman
+        {QChar('5'), true, true},      {QChar('a'), true, false},     {QChar(' '), true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GridCellValidator::acceptable(c.ch, c.digitsOnly), c.ok) << int(c.ch.unicode());
+    GridCellValidator v(false);
+    QString pasted = QString("ab") + QChar(0x0436);
+    int pos = 0;
+    EXPECT_EQ(v.validate(pasted, pos), QValidator::Invalid);
+}
+
+TEST_F(GridTest, KeyCommandsRunWhileNoCellIsEdited) {
+    int calls = 0;
+    grid->addKeyCommand(Qt::Key_Delete, Qt::NoModifier, [&] { ++calls; });
+    grid->setCurrentIndex(index(0, 1));
+    QTest::keyClick(grid.get(), Qt::Key_Delete);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(GridTest, GridAndServerFollowEachOther) {
+    server->goTo(3);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    grid->setCurrentIndex(index(1, 1));
+    EXPECT_EQ(server->recNo(), 2);
+    EXPECT_EQ(grid->currentColumn(), 2);
+    const QRect cell = grid->visualRect(index(0, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(server->recNo(), 1);
+    EXPECT_EQ(grid->currentColumn(), 1);
+}
+
+TEST_F(GridTest, CommitEditKeepsWhatIsBeingTyped) {
+    grid->setCurrentIndex(index(0, 1));
+    typeKeys("arpa");
+    ASSERT_TRUE(grid->isEditing());
+    EXPECT_TRUE(grid->commitEdit());
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(server->data()[0][1], "arpa    ");
+}
+
+TEST_F(GridTest, SetColumnValueWritesTheCurrentRow) {
+    server->goTo(2);
+    grid->setCurrentColumn(3);
+    EXPECT_EQ(grid->columnValue(3), "    10");
+    EXPECT_TRUE(grid->setColumnValue(3, "11"));
+    EXPECT_EQ(index(1, 2).data().toString(), "11");
+}
+
+TEST_F(GridTest, AppendAndPackShowInTheGrid) {
+    server->append();
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    server->goTo(1);
+    server->deleteRecord();
+    server->pack();
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(index(0, 1).data().toString(), "gübre");
+}
+
+TEST_F(GridTest, SuspendedServerIsShownAfterRefresh) {
+    {
+        NotificationSuspender quiet(server.get());
+        grid->suspendUpdate();
+        server->append();
+        server->append();
+        grid->restoreUpdate();
+    }
+    grid->refresh();
+    EXPECT_EQ(grid->model()->rowCount(), 5);
+    EXPECT_EQ(grid->currentIndex().row(), 4);
+    EXPECT_TRUE(grid->updatesEnabled());
+}
+
+TEST_F(GridTest, PaintingSuspensionNests) {
+    grid->suspendUpdate();
+    grid->suspendUpdate();
+    grid->restoreUpdate();
+    EXPECT_FALSE(grid->updatesEnabled());
+    grid->restoreUpdate();
+    EXPECT_TRUE(grid->updatesEnabled());
+}
+
+TEST_F(GridTest, DestroyedServerLeavesAnEmptyGrid) {
+    server->unregisterClient(&recorder);
+    server.reset();
+    EXPECT_EQ(grid->server(), nullptr);
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+}
+
+} // namespace
