@@ -1,0 +1,55 @@
+#include "frame/calculator.h"
+
+#include "testmain.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+void makeProgram(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(Calculator, SettingWinsAndIsSplitWithoutAShell) {
+    const talvor::CalculatorCommand c = talvor::findCalculator(
+        QStringLiteral("  my-calc --mode \"two words\" ;rm  "), QStringLiteral("/nowhere"));
+    EXPECT_EQ(c.program, QStringLiteral("my-calc"));
+    EXPECT_EQ(c.arguments, QStringList({"--mode", "two words", ";rm"}));
+}
+
+TEST(Calculator, FirstCandidateFoundOnPath) {
+    const QString first = talvortest::tempDir();
+    const QString second = talvortest::tempDir();
+    makeProgram(second + "/xcalc");
+    makeProgram(second + "/galculator");
+    makeProgram(first + "/kcalc");
+    // kcalc comes before galculator and xcalc in the list.
+    talvor::CalculatorCommand c = talvor::findCalculator(QString(), first + ":" + second);
+    EXPECT_EQ(c.program, first + "/kcalc");
+    EXPECT_TRUE(c.arguments.isEmpty());
+    c = talvor::findCalculator(QString(), second);
+    EXPECT_EQ(c.program, second + "/galculator");
+}
+
+TEST(Calculator, NoneFound) {
+    const QString empty = talvortest::tempDir();
+    EXPECT_TRUE(talvor::findCalculator(QStringLiteral("   "), empty).program.isEmpty());
+}
+
+TEST(Calculator, StartsTheProgramOfTheSettingTwice) {
+    const QString marker = talvortest::tempDir() + "/calc.txt";
+    const QByteArray setting = QByteArray(TALVOR_YBTASK_HELPER) + " \"" + QFile::encodeName(marker) + "\"";
+    qputenv("TALVOR_CALCULATOR", setting);
+    EXPECT_TRUE(talvor::startCalculator());
+    EXPECT_TRUE(talvor::startCalculator());
+    qputenv("TALVOR_CALCULATOR", QByteArray(TALVOR_YBTASK_HELPER) + "-missing");
+    EXPECT_FALSE(talvor::startCalculator());
+    qunsetenv("TALVOR_CALCULATOR");
+}
+
+} // namespace
