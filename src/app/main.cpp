@@ -1,9 +1,10 @@
+#include "frame/standardshellwindow.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("TALVOR 2.0"));
-    label.show();
+    STANDARDSHELLWINDOW shell;
+    shell.show();
     return app.exec();
 }

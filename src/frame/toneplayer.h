@@ -1,0 +1,47 @@
+#pragma once
+// Short tones (frequency, length), played one after another. The real player
+// generates the tones for the sound device where there is one and is silent
+// otherwise; tests install a RecordingTonePlayer.
+#include <QList>
+
+struct Tone {
+    int hz = 0;
+    int ms = 0;
+    bool operator==(const Tone&) const = default;
+};
+
+class TonePlayer {
+  public:
+    virtual ~TonePlayer() = default;
+    // Plays the tones in order, each ending before the next starts.
+    virtual void play(const QList<Tone>& tones) = 0;
+};
+
+class SilentTonePlayer : public TonePlayer {
+  public:
+    void play(const QList<Tone>&) override {}
+};
+
+class RecordingTonePlayer : public TonePlayer {
+  public:
+    QList<QList<Tone>> played;
+    void play(const QList<Tone>& tones) override { played.append(tones); }
+};
+
+// The player in force.
+TonePlayer& tonePlayer();
+// Installs another player (not owned); nullptr puts the default back.
+void setTonePlayer(TonePlayer* player);
+
+// Installs a recorder for the life of the guard.
+class ToneRecorderGuard {
+  public:
+    ToneRecorderGuard();
+    ~ToneRecorderGuard();
+    ToneRecorderGuard(const ToneRecorderGuard&) = delete;
+    ToneRecorderGuard& operator=(const ToneRecorderGuard&) = delete;
+    RecordingTonePlayer recorder;
+
+  private:
+    TonePlayer* m_previous;
+};

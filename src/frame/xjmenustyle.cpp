@@ -1,0 +1,5 @@
+#include "xjmenustyle.h"
+
+QStyle* xjMenuStyle() {
+    return nullptr;
+}

@@ -1,0 +1,246 @@
+#include "uiservices.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace ui {
+
+namespace {
+
+QtUiServices& qtServices() {
+    static QtUiServices services;
+    return services;
+}
+
+UiServices* gServices = nullptr;
+
+QMessageBox::Icon toQtIcon(Icon icon) {
+    switch (icon) {
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Stop:
+        return QMessageBox::Critical;
+    case Icon::NoIcon:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+Reply safeReply(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::Ok:
+        return Reply::Ok;
+    case Buttons::YesNo:
+        return Reply::No;
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel:
+        break;
+    }
+    return Reply::Cancel;
+}
+
+} // namespace
+
+UiServices& services() {
+    return gServices ? *gServices : qtServices();
+}
+
+void setServices(UiServices* services) {
+    gServices = services;
+}
+
+// ---- Qt dialogs ---------------------------------------------------------
+
+Reply QtUiServices::message(QWidget* owner, const QString& caption, const QString& text, Icon icon,
+                            Buttons buttons) {
+    QMessageBox box(toQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
+    switch (buttons) {
+    case Buttons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Buttons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case Buttons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    // The buttons speak the program's language.
+    if (auto* b = box.button(QMessageBox::Ok)) b->setText(QStringLiteral("Tamam"));
+    if (auto* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("İptal"));
+    if (auto* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("&Evet"));
+    if (auto* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("&Hayır"));
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Reply::Yes;
+    case QMessageBox::No:
+        return Reply::No;
+    case QMessageBox::Ok:
+        return Reply::Ok;
+    default:
+        break;
+    }
+    return safeReply(buttons);
+}
+
+FileDialogResult QtUiServices::fileDialog(QWidget* owner, const FileDialogRequest& request) {
+    QFileDialog dialog(owner, request.caption, request.folder);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (!request.filters.isEmpty()) {
+        dialog.setNameFilters(request.filters);
+        const int index = qBound(0, request.filterIndex, int(request.filters.size()) - 1);
+        dialog.selectNameFilter(request.filters.at(index));
+    }
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    FileDialogResult result;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
+    result.accepted = true;
+    result.path = dialog.selectedFiles().constFirst();
+    result.filterIndex = std::max(0, int(request.filters.indexOf(dialog.selectedNameFilter())));
+    return result;
+}
+
+bool QtUiServices::fontDialog(QWidget* owner, QFont& font, QColor& colour, bool fixedPitchOnly) {
+    QFontDialog dialog(font, owner);
+    if (fixedPitchOnly) dialog.setOption(QFontDialog::MonospacedFonts, true);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    font = dialog.selectedFont();
+    if (!colour.isValid()) colour = QColor(Qt::black);
+    return true;
+}
+
+bool QtUiServices::printerDialog(QWidget* owner, QPrinter* printer) {
+    if (!printer) return false;
+    QPrintDialog dialog(printer, owner);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+int QtUiServices::execDialog(QDialog* dialog) {
+    return dialog ? dialog->exec() : 0;
+}
+
+// ---- Scripted answers ---------------------------------------------------
+
+QList<UiRequest> ScriptedUiServices::requestsOf(UiRequest::Kind kind) const {
+    QList<UiRequest> out;
+    for (const UiRequest& r : requests)
+        if (r.kind == kind) out.append(r);
+    return out;
+}
+
+QStringList ScriptedUiServices::messageTexts() const {
+    QStringList out;
+    for (const UiRequest& r : requests)
+        if (r.kind == UiRequest::Kind::Message) out.append(r.text);
+    return out;
+}
+
+bool ScriptedUiServices::allAnswersUsed() const {
+    return m_replies.isEmpty() && m_files.isEmpty() && m_fonts.isEmpty() && m_printers.isEmpty() &&
+           m_dialogs.isEmpty();
+}
+
+Reply ScriptedUiServices::message(QWidget* owner, const QString& caption, const QString& text, Icon icon,
+                                  Buttons buttons) {
+    UiRequest r;
+    r.kind = UiRequest::Kind::Message;
+    r.owner = owner;
+    r.hadOwner = owner != nullptr;
+    r.caption = caption;
+    r.text = text;
+    r.icon = icon;
+    r.buttons = buttons;
+    requests.append(r);
+    if (m_replies.isEmpty()) return safeReply(buttons);
+    return m_replies.takeFirst();
+}
+
+FileDialogResult ScriptedUiServices::fileDialog(QWidget* owner, const FileDialogRequest& request) {
+    UiRequest r;
+    r.kind = UiRequest::Kind::FileDialog;
+    r.owner = owner;
+    r.hadOwner = owner != nullptr;
+    r.caption = request.caption;
+    r.file = request;
+    requests.append(r);
+    if (m_files.isEmpty()) return {};
+    return m_files.takeFirst();
+}
+
+bool ScriptedUiServices::fontDialog(QWidget* owner, QFont& font, QColor& colour, bool fixedPitchOnly) {
+    UiRequest r;
+    r.kind = UiRequest::Kind::FontDialog;
+    r.owner = owner;
+    r.hadOwner = owner != nullptr;
+    r.fixedPitchOnly = fixedPitchOnly;
+    requests.append(r);
+    if (m_fonts.isEmpty()) return false;
+    const FontAnswer answer = m_fonts.takeFirst();
+    if (!answer.accepted) return false;
+    font = answer.font;
+    colour = answer.colour;
+    return true;
+}
+
+bool ScriptedUiServices::printerDialog(QWidget* owner, QPrinter* printer) {
+    UiRequest r;
+    r.kind = UiRequest::Kind::PrinterDialog;
+    r.owner = owner;
+    r.hadOwner = owner != nullptr;
+    requests.append(r);
+    if (m_printers.isEmpty()) return false;
+    const PrinterAnswer answer = m_printers.takeFirst();
+    if (answer.accepted && answer.setup && printer) answer.setup(printer);
+    return answer.accepted;
+}
+
+int ScriptedUiServices::execDialog(QDialog* dialog) {
+    UiRequest r;
+    r.kind = UiRequest::Kind::Dialog;
+    if (dialog) {
+        r.owner = dialog->parentWidget();
+        r.hadOwner = dialog->parentWidget() != nullptr;
+        r.caption = dialog->windowTitle();
+        r.text = QString::fromLatin1(dialog->metaObject()->className());
+    }
+    requests.append(r);
+    if (!dialog) return 0;
+    if (m_dialogs.isEmpty()) {
+        dialog->setResult(QDialog::Rejected);
+        return 0;
+    }
+    const DialogScript script = m_dialogs.takeFirst();
+    QPointer<QDialog> guard(dialog);
+    dialog->setResult(QDialog::Rejected);
+    dialog->show();
+    QCoreApplication::processEvents();
+    const int value = script(dialog);
+    if (!guard) return value;
+    if (dialog->isVisible()) dialog->done(value);
+    return dialog->result();
+}
+
+ScriptedUiGuard::ScriptedUiGuard() : m_previous(&services()) {
+    setServices(&m_scripted);
+}
+
+ScriptedUiGuard::~ScriptedUiGuard() {
+    setServices(m_previous == &qtServices() ? nullptr : m_previous);
+}
+
+} // namespace ui
