@@ -3,8 +3,6 @@
 #include "frame/talvorstate.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 constexpr double kTolerance = 1e-10;
@@ -14,7 +12,8 @@ namespace talvor {
 
 double numberOf(const QString& text) {
     qsizetype i = 0;
-    while (i < text.size() && text.at(i) == QLatin1Char(' ')) ++i;
+    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+        ++i;
     QByteArray num;
     if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
         num.append(text.at(i++).toLatin1());
@@ -32,7 +31,7 @@ double numberOf(const QString& text) {
         }
     }
     if (!digits) return 0.0;
-    return std::strtod(num.constData(), nullptr);
+    return num.toDouble(); // C conventions whatever the process locale
 }
 
 bool isBlank(const QString& text) {
@@ -43,9 +42,9 @@ bool isBlank(const QString& text) {
 
 QString fixed(double value, int decimals) {
     if (!std::isfinite(value)) return QString();
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : decimals, value);
-    QString s = QString::fromLatin1(buf);
+    // Qt's own conversion: always "." whatever the process locale (printf
+    // would follow LC_NUMERIC, which the application object takes from the user).
+    QString s = QString::number(value, 'f', decimals < 0 ? 0 : decimals);
     if (s.startsWith(QLatin1Char('-'))) {
         bool allZero = true;
         for (qsizetype i = 1; i < s.size(); ++i)
@@ -57,9 +56,18 @@ QString fixed(double value, int decimals) {
 
 } // namespace talvor
 
+namespace {
+double readBack(const QString& text, double fallback) {
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok ? v : fallback;
+}
+} // namespace
+
 double MROUND(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);
     const double a = value * scale;
+    if (!std::isfinite(a) || std::fabs(a) >= 9.0e15) return value; // no fraction left to round
     double i = std::trunc(a);
     const double f = a - i;
     const double c = f - 0.5;
@@ -71,12 +79,12 @@ double MROUND(double value, int decimals) {
         i -= 1;
     }
     const double r = std::round(i) / scale;
-    return std::strtod(talvor::fixed(r, decimals).toLatin1().constData(), nullptr);
+    return readBack(talvor::fixed(r, decimals), r);
 }
 
 double RROUND(double value, int decimals) {
     const double m = MROUND(value, decimals);
-    return std::strtod(talvor::fixed(m, decimals).toLatin1().constData(), nullptr);
+    return readBack(talvor::fixed(m, decimals), m);
 }
 
 QString TRUNCATE(const QString& text, unsigned length) {
@@ -112,7 +120,8 @@ QString SDAYA(const QString& text, unsigned width, unsigned decimals) {
             QString frac = kept.mid(dot + 1);
             frac.remove(QLatin1Char('.'));
             frac.truncate(decimals);
-            while (static_cast<unsigned>(frac.size()) < decimals) frac.append(QLatin1Char('0'));
+            while (static_cast<unsigned>(frac.size()) < decimals)
+                frac.append(QLatin1Char('0'));
             kept = intPart + QLatin1Char('.') + frac;
         } else {
             kept += QLatin1Char('.') + QString(static_cast<qsizetype>(decimals), QLatin1Char('0'));
@@ -140,7 +149,9 @@ QString SFILEBASE(const QString& name) {
     return at < 0 ? name : name.left(at);
 }
 
-QString TLRBFILEBASE() { return SFILEBASE(talvor::state().dataFilePath()); }
+QString TLRBFILEBASE() {
+    return SFILEBASE(talvor::state().dataFilePath());
+}
 
 int AMAX(const QVariant& array) {
     if (array.typeId() != QMetaType::QVariantList) return 0;

@@ -155,7 +155,8 @@ TEST_F(DbfTableTest, HandWrittenTableWithoutEndMarkOpensAndHidesDeletedRecords) 
         EXPECT_TRUE(t.fieldGet(1).isEmpty());
         EXPECT_FALSE(t.fieldPut(1, "X"));
         // Reading changes nothing on disk.
-        EXPECT_TRUE(t.close());
+        EXPECT_TRUE(t.commit());
+        t.close();
         EXPECT_EQ(readAll(p), handWritten(endMark));
     }
 }
@@ -202,7 +203,8 @@ TEST_F(DbfTableTest, FieldPutPadsCutsAndEncodes) {
     ASSERT_TRUE(t.putValue(2, 12.75));
     EXPECT_FALSE(t.fieldPut("NOPE", "x"));
     EXPECT_EQ(t.errorString(), "böyle bir alan yok (NOPE)");
-    ASSERT_TRUE(t.close());
+    ASSERT_TRUE(t.commit());
+    t.close();
 
     const QByteArray bytes = readAll(p);
     const int header = 32 + 4 * 32 + 1;
@@ -232,7 +234,8 @@ TEST_F(DbfTableTest, DeletionFlagIsKeptAndHidesTheRecord) {
     ASSERT_TRUE(t.goTo(2));
     ASSERT_TRUE(t.deleteRecord());
     EXPECT_TRUE(t.isDeleted());
-    ASSERT_TRUE(t.close());
+    ASSERT_TRUE(t.commit());
+    t.close();
     ASSERT_TRUE(t.open(p));
     QString seen;
     for (t.goTop(); !t.eof(); t.skip())
@@ -261,7 +264,8 @@ TEST_F(DbfTableTest, AllRecordsDeletedMeansEndOfFileAtTop) {
     ASSERT_TRUE(t.append());
     EXPECT_EQ(t.recNo(), 4);
     ASSERT_TRUE(t.fieldPut(1, "YENI"));
-    ASSERT_TRUE(t.close());
+    ASSERT_TRUE(t.commit());
+    t.close();
     ASSERT_TRUE(t.open(p));
     EXPECT_EQ(t.recNo(), 4);
     EXPECT_EQ(t.fieldGet(1), "YENI  ");
@@ -276,7 +280,7 @@ TEST_F(DbfTableTest, CommitWithoutChangesLeavesTheFileAlone) {
     ASSERT_TRUE(t.fieldPut(1, "ELMA")); // same text as stored
     EXPECT_FALSE(t.isModified());
     ASSERT_TRUE(t.commit());
-    ASSERT_TRUE(t.close());
+    t.close();
     EXPECT_EQ(readAll(p), handWritten(false));
 }
 
@@ -296,7 +300,7 @@ TEST_F(DbfTableTest, FailedCommitReportsAndKeepsTheChanges) {
     // Once the folder is back the same changes can still be written.
     QDir().mkpath(sub);
     EXPECT_TRUE(t.commit());
-    EXPECT_TRUE(t.close());
+    t.close();
     DbfTable r;
     ASSERT_TRUE(r.open(p));
     EXPECT_EQ(r.fieldGet(1), "abc");
@@ -371,6 +375,18 @@ TEST_F(DbfTableTest, DamagedFilesAreRefusedWithAReasonAndLeftAlone) {
         EXPECT_FALSE(t.commit()) << c.label;
         EXPECT_EQ(readAll(p), c.bytes) << c.label;
     }
+}
+
+TEST_F(DbfTableTest, CloseDropsChangesNotCommitted) {
+    const QString p = path("drop.dbf");
+    writeAll(p, handWritten(true));
+    DbfTable t;
+    ASSERT_TRUE(t.open(p));
+    ASSERT_TRUE(t.fieldPut(1, "DEGISTI"));
+    ASSERT_TRUE(t.append());
+    t.close();
+    EXPECT_FALSE(t.isOpen());
+    EXPECT_EQ(readAll(p), handWritten(true));
 }
 
 TEST_F(DbfTableTest, MissingFileIsRefused) {

@@ -321,9 +321,8 @@ bool DbfTable::commit() {
     return true;
 }
 
-bool DbfTable::close() {
-    if (!m_open) return true;
-    const bool ok = commit();
+void DbfTable::close() {
+    if (!m_open) return;
     unlock();
     m_open = false;
     m_modified = false;
@@ -333,7 +332,6 @@ bool DbfTable::close() {
     m_records.clear();
     m_count = 0;
     m_recno = 1;
-    return ok;
 }
 
 int DbfTable::fieldPos(const QString& name) const {

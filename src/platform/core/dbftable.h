@@ -48,9 +48,9 @@ class DbfTable {
     // unreadable file; the table is then not open.
     bool open(const QString& path, OpenMode mode = OpenMode::Shared);
     bool isOpen() const { return m_open; }
-    // Writes pending changes (commit) and releases the file. False when the
-    // pending changes could not be written; the table is closed either way.
-    bool close();
+    // Releases the file. Changes not written by commit() are dropped: nothing
+    // reaches the disk unless asked for.
+    void close();
     // Writes the table to disk when anything changed since open or the last
     // commit. False with errorString() when it could not be written.
     bool commit();

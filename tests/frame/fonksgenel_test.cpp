@@ -1,0 +1,171 @@
+#include "frame/fonksgenel.h"
+#include "frame/talvorstate.h"
+
+#include <QVariantList>
+#include <clocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RoundCase {
+    double value;
+    int decimals;
+    double expected;
+    const char* text; // RROUND's result written with the same decimals
+};
+
+// MROUND and RROUND: half up with a tolerance, negative values cut toward
+// zero, and a negative value whose scaled fraction is floating-point residue
+// of a whole number taken as that whole number.
+const RoundCase kRoundCases[] = {
+    {2.675, 2, 2.68, "2.68"},
+    {1.005, 2, 1.01, "1.01"},
+    {0.125, 2, 0.13, "0.13"},
+    {2.5, 0, 3, "3"},
+    {2.4999, 0, 2, "2"},
+    {1234.5, 0, 1235, "1235"},
+    {-2.5, 0, -2, "-2"},
+    {-2.7, 0, -2, "-2"},
+    {-2.75, 1, -2.7, "-2.7"},
+    {400.00 - 563.80, 2, -163.80, "-163.80"},
+    {100.10 - 200.30, 2, -100.20, "-100.20"},
+    {0.1 + 0.2 - 1.0, 1, -0.7, "-0.7"},
+    {-0.004, 2, 0.0, "0.00"},
+    {-0.4, 0, 0.0, "0"},
+    {0.0, 3, 0.0, "0.000"},
+    {163.79999999999995, 2, 163.80, "163.80"},
+    {1e20, 2, 1e20, "100000000000000000000.00"},
+};
+
+class RoundTest : public ::testing::TestWithParam<RoundCase> {};
+
+} // namespace
+
+TEST_P(RoundTest, RoundsHalfUpAndCutsNegativesTowardZero) {
+    const RoundCase& c = GetParam();
+    EXPECT_DOUBLE_EQ(MROUND(c.value, c.decimals), c.expected) << c.value;
+    const double r = RROUND(c.value, c.decimals);
+    EXPECT_DOUBLE_EQ(r, c.expected) << c.value;
+    EXPECT_EQ(talvor::fixed(r, c.decimals), QString::fromLatin1(c.text)) << c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(FonksGenel, RoundTest, ::testing::ValuesIn(kRoundCases));
+
+TEST(FonksGenel, SdayaNormalisesTypedNumbers) {
+    struct Case {
+        QVariant text;
+        unsigned width, decimals;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"1,5", 11, 2, "       1.50"},
+        {QString::fromUtf8("−12,5"), 11, 2, "      12.50"},
+        {"-12,5", 11, 2, "      12.50"},
+        {"0.5", 11, 2, "       0.50"},
+        {"000", 11, 2, "       0.00"},
+        {"5.", 11, 2, "       5.00"},
+        {"1.239", 11, 2, "       1.23"},
+        {"1.234,5", 11, 2, "       1.23"},
+        {"123456789.99", 11, 2, "123456789.9"},
+        {".5", 5, 2, " 0.50"},
+        {"12.5", 8, 0, "     125"},
+        {"  7 TL ", 5, 2, " 7.00"},
+        {"0012", 2, 0, "12"},
+        {"2026", 2, 0, "20"},
+        {"", 5, 2, "     "},
+        {"    ", 5, 2, "     "},
+        {QVariant(), 5, 2, "     "},
+        {"abc", 5, 2, "     "},
+        {".", 5, 0, "     "},
+        {".", 5, 2, " 0.00"},
+        {"1.2.3", 8, 0, "     123"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SDAYA(c.text, c.width, c.decimals), QString::fromLatin1(c.expected))
+            << c.text.toString().toStdString() << " w" << c.width << " d" << c.decimals;
+    }
+    EXPECT_EQ(SDAYA(QStringLiteral("1,5"), 11, 2), QStringLiteral("       1.50"));
+}
+
+TEST(FonksGenel, TruncateTrimsAndCuts) {
+    EXPECT_EQ(TRUNCATE("  abcdef  ", 3), "abc");
+    EXPECT_EQ(TRUNCATE("  ab  ", 5), "ab");
+    EXPECT_EQ(TRUNCATE("", 5), "");
+    EXPECT_EQ(TRUNCATE("abc", 0), "");
+}
+
+TEST(FonksGenel, FileExtensionAndBase) {
+    struct Case {
+        const char* name;
+        const char* ext;
+        const char* base;
+    };
+    const Case cases[] = {
+        {"report.txt", ".txt", "report"},
+        {"/data/CIFTLIK.TVD", ".TVD", "/data/CIFTLIK"},
+        {"A.HTML", "", "A.HTML"},
+        {"noext", "", "noext"},
+        {"/a.b/file", "", "/a.b/file"},
+        {"x.tvd  ", ".tvd", "x"},
+        {"a.tvd.tvd", ".tvd", "a.tvd"},
+        {".TVD", ".TVD", ""},
+        {"ab", "", "ab"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SFILEEXT(c.name), QString::fromLatin1(c.ext)) << c.name;
+        EXPECT_EQ(SFILEBASE(c.name), QString::fromLatin1(c.base)) << c.name;
+    }
+}
+
+TEST(FonksGenel, ReportBaseIsTheOpenDataFileWithoutExtension) {
+    auto& s = talvor::state();
+    const QString before = s.cVeriDosyasi;
+    s.cVeriDosyasi = "/home/u/Data/CIFTLIK.TVD";
+    EXPECT_EQ(TLRBFILEBASE(), "/home/u/Data/CIFTLIK");
+    s.cVeriDosyasi = before;
+}
+
+TEST(FonksGenel, HelpersWithoutCallers) {
+    EXPECT_EQ(AMAX(QVariantList{3, 9, 2, 9}), 2);
+    EXPECT_EQ(AMIN(QVariantList{3, 1, 2, 1}), 2);
+    EXPECT_EQ(AMAX(QVariantList{5}), 1);
+    EXPECT_EQ(AMAX(QVariantList{}), 0);
+    EXPECT_EQ(AMIN(QVariant(7)), 0);
+    EXPECT_EQ(TWOFLDPRD("  2.5", "1.005"), "2.51");
+    EXPECT_EQ(TWOFLDPRD("abc", "3"), "0.00");
+    EXPECT_EQ(ADIMENS(QVariant(1)).toInt(), -1);
+    EXPECT_EQ(ADIMENS(QVariantList{}).toList(), QVariantList{});
+    const QVariantList row{1, 2, 3, 4};
+    EXPECT_EQ(ADIMENS(QVariantList{row, row, row}).toList(), (QVariantList{3, 4}));
+    EXPECT_EQ(ADIMENS(QVariantList{QVariantList{}, 1}).toList(), (QVariantList{2, 0}));
+}
+
+TEST(FonksGenel, NumberOfAndBlank) {
+    EXPECT_DOUBLE_EQ(talvor::numberOf("   12.50"), 12.5);
+    EXPECT_DOUBLE_EQ(talvor::numberOf("-3.25x"), -3.25);
+    EXPECT_DOUBLE_EQ(talvor::numberOf("abc"), 0.0);
+    EXPECT_DOUBLE_EQ(talvor::numberOf(""), 0.0);
+    EXPECT_DOUBLE_EQ(talvor::numberOf("1,5"), 1.0);
+    EXPECT_TRUE(talvor::isBlank(""));
+    EXPECT_TRUE(talvor::isBlank("   "));
+    EXPECT_FALSE(talvor::isBlank(" 1 "));
+    EXPECT_EQ(talvor::fixed(-0.0001, 2), "0.00");
+    EXPECT_EQ(talvor::fixed(-1.5, 1), "-1.5");
+}
+
+// The application object takes the user's locale for the C library; the
+// helpers must still write and read "." then.
+TEST(FonksGenel, NumbersIgnoreTheProcessLocale) {
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    bool found = false;
+    for (const char* name : {"de_DE.UTF-8", "tr_TR.UTF-8", "fr_FR.UTF-8", "de_DE", "tr_TR"})
+        if (std::setlocale(LC_NUMERIC, name)) {
+            found = true;
+            break;
+        }
+    if (!found) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    EXPECT_EQ(talvor::fixed(1.5, 2), "1.50");
+    EXPECT_DOUBLE_EQ(RROUND(2.675, 2), 2.68);
+    EXPECT_DOUBLE_EQ(talvor::numberOf("12.25"), 12.25);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
