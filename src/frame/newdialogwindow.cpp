@@ -1,10 +1,11 @@
 #include "newdialogwindow.h"
 
+#include "platform/callbyname.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QEvent>
-#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -14,16 +15,8 @@ namespace {
 
 // Calls a method without arguments when the object has one of that name.
 void callIfPresent(QObject* object, const char* name) {
-    if (!object) return;
-    const QMetaObject* meta = object->metaObject();
-    for (int i = 0; i < meta->methodCount(); ++i) {
-        const QMetaMethod method = meta->method(i);
-        if (method.parameterCount() != 0) continue;
-        if (QString::fromLatin1(method.name()).compare(QLatin1String(name), Qt::CaseInsensitive) != 0)
-            continue;
-        method.invoke(object, Qt::DirectConnection);
-        return;
-    }
+    const QString method = QString::fromLatin1(name);
+    if (object && hasMethod(object, method)) callByName(object, method);
 }
 
 bool isTrackedEvent(QEvent::Type type) {
