@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <unistd.h>
 
 using namespace pdftest;
 
@@ -329,4 +330,20 @@ TEST(NppdfCore, HooksRunOncePerPageAndTheStateIsRestoredAfterThem) {
     EXPECT_EQ(p2[11], "0 G");
     EXPECT_TRUE(p2.last().contains("(Page 2) Tj ET")) << p2.last().constData();
     EXPECT_TRUE(xrefIsConsistent(doc));
+}
+
+TEST(NppdfCore, OutputReplacesTheFileInsteadOfTruncatingIt) {
+    // A second name for the old file keeps the old bytes: the document went to a
+    // new file that was renamed over the target.
+    const QString dir = talvortest::tempDir();
+    const QString target = dir + "/report.pdf";
+    ASSERT_TRUE(writeFile(target, "old"));
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(dir + "/alias").constData()),
+              0);
+    Probe pdf;
+    pdf.OPEN();
+    pdf.ADDPAGE();
+    pdf.OUTPUT(target);
+    EXPECT_EQ(readFile(dir + "/alias"), "old");
+    EXPECT_TRUE(readFile(target).startsWith("%PDF-1.3\n"));
 }
