@@ -3,6 +3,7 @@
 #include "analysis/measures.h"
 #include "analysis/reportlines.h"
 #include "frame/fonksgenel.h"
+#include "frame/standardshellwindow.h"
 #include "frame/talvorstate.h"
 
 #include <QFileInfo>
@@ -71,6 +72,13 @@ double amountAt(const YearTable& table, qsizetype row) {
 
 namespace talvor::analysis {
 
+QString turkishUpper(const QString& text) {
+    QString out = text;
+    out.replace(QChar(0x0131), QLatin1Char('I')); // dotless ı
+    out.replace(QLatin1Char('i'), QChar(0x0130)); // dotted İ
+    return out.toUpper();
+}
+
 void setReportClock(Clock clock) {
     clockRef() = std::move(clock);
 }
@@ -138,8 +146,8 @@ void BASKAYDI() {
     TalvorState& s = state();
     s.cRapor.clear();
     const QDateTime now = reportNow();
-    addLine(centred(QString::fromUtf8(kProductTitle), 92));
-    addLine(centred(QString::fromUtf8(kDescriptiveTitle), 92));
+    addLine(centred(productTitle(), 92));
+    addLine(centred(turkishUpper(descriptiveTitle()), 92));
     addLine(repeated('=', 92));
     addRawLine(centred(QStringLiteral("Tarih:") + now.date().toString(QStringLiteral("dd/MM/yyyy")) + " - " +
                            QStringLiteral("Saat:") + now.time().toString(QStringLiteral("HH:mm:ss")),

@@ -19,8 +19,8 @@ void NAKITAKIM();
 
 namespace talvor::analysis {
 
-inline constexpr const char* kProductTitle = "TALVOR 2.0";
-inline constexpr const char* kDescriptiveTitle = "YATIRIM PROJELERİ EKONOMİK ANALİZ PROGRAMI";
+// Capitals as Turkish writes them: i becomes İ and ı becomes I.
+QString turkishUpper(const QString& text);
 
 // The clock the report header reads; tests fix it.
 using Clock = std::function<QDateTime()>;

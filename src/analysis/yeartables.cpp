@@ -90,6 +90,18 @@ void fillGaps(YearTable& table, bool carryAmount, double initialPeriod) {
     }
 }
 
+bool prepareYearTables() {
+    TalvorState& s = state();
+    s.lNbdHazir = false;
+    s.aYilYat = DYATMAS();
+    s.aYilMas = DISMAS();
+    s.aYilGel = DISGEL();
+    s.aYilAmort = DISAMORT();
+    if (s.aYilYat.isEmpty() && s.aYilMas.isEmpty() && s.aYilGel.isEmpty()) return false;
+    ACOMPANSATE();
+    return true;
+}
+
 QString invalidYearMessage() {
     struct Source {
         const ItemTable* items;

@@ -29,6 +29,11 @@ YearTable depreciation(const ItemTable& investments);
 // investment period repeats the previous year's amount; otherwise it is 0.
 void fillGaps(YearTable& table, bool carryAmount, double initialPeriod);
 
+// Steps of a run before the report: marks the present-value totals as not
+// computed, rebuilds the four year tables and, unless investment, operating
+// cost and income tables are all empty (then false), fills their gaps.
+bool prepareYearTables();
+
 // The year tables index their rows by year, so every year they would use must
 // be a whole number from 0 to 99. Returns the error text naming the table and
 // the offending text, or an empty text when all years are sound.
