@@ -1,0 +1,74 @@
+#include "padtext.h"
+
+#include "platform/core/codepage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace pad {
+
+QStringList decodeText(const QByteArray& bytes) {
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes.at(i);
+        if (c != '\r' && c != '\n') continue;
+        lines << cp1254::decode(bytes.mid(start, i - start));
+        if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n') ++i;
+        start = i + 1;
+    }
+    lines << cp1254::decode(bytes.mid(start));
+    return lines;
+}
+
+QByteArray encodeText(const QStringList& paragraphs) {
+    QByteArray out;
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        if (i > 0) out += "\r\n";
+        QString line = paragraphs.at(i);
+        line.replace(QChar(QChar::LineSeparator), QStringLiteral("\r\n"));
+        out += cp1254::encode(line);
+    }
+    return out;
+}
+
+bool readDocumentFile(const QString& path, QByteArray* bytes, QString* reason) {
+    auto fail = [&](const QString& why) {
+        if (reason) *reason = why;
+        return false;
+    };
+    const QFileInfo info(path);
+    if (!info.exists()) return fail(QStringLiteral("Dosya bulunamadı."));
+    if (!info.isFile()) return fail(QStringLiteral("Bu bir dosya değil."));
+    if (info.size() > kMaxDocumentBytes) return fail(QStringLiteral("Dosya çok büyük."));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
+    // Read one byte past the limit: the file may have grown since it was looked at.
+    const QByteArray data = file.read(kMaxDocumentBytes + 1);
+    if (file.error() != QFileDevice::NoError) return fail(file.errorString());
+    if (data.size() > kMaxDocumentBytes) return fail(QStringLiteral("Dosya çok büyük."));
+    if (bytes) *bytes = data;
+    return true;
+}
+
+bool writeDocumentFile(const QString& path, const QByteArray& bytes, QString* reason) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (reason) *reason = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        if (reason) *reason = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (reason) *reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace pad

@@ -1,0 +1,387 @@
+#include "padwin.h"
+
+#include "frame/calculator.h"
+#include "frame/fonksgenel.h"
+#include "frame/fonksmesaj.h"
+#include "frame/kvcontrols.h"
+#include "frame/standardshellwindow.h"
+#include "frame/talvorstate.h"
+#include "kvrichedit.h"
+#include "margindialog.h"
+#include "padprint.h"
+#include "padtext.h"
+#include "platform/menutable.h"
+#include "platform/rtfdocument.h"
+#include "platform/toolbarimages.h"
+#include "platform/uiservices.h"
+#include "standardpadmenu.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <cmath>
+
+namespace pad {
+
+QList<RulerMark> rulerMarks(int width) {
+    QList<RulerMark> marks;
+    for (int k = 1; 96 * k - 48 < width; ++k) {
+        marks.append({96 * k, QString::number(k)});
+        marks.append({96 * k - 48, QStringLiteral("|")});
+    }
+    return marks;
+}
+
+int pageWidthPixels(int dotsPerInch) {
+    const int line = 14400 * dotsPerInch / 1440; // the 10-inch line in pixels
+    return int(std::lround(line * 1.181019332162));
+}
+
+QStringList paragraphsOf(const QTextDocument* document) {
+    QStringList lines;
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
+        lines << b.text();
+    return lines;
+}
+
+QString dataFolder() {
+    const QString program = talvor::state().cProgKlasoru;
+    return QDir(program.isEmpty() ? QDir::currentPath() : program).filePath(QStringLiteral("Data"));
+}
+
+bool isUntitled(const QString& name) {
+    return name.left(5) == QStringLiteral("Adsız");
+}
+
+int marginNumber(const QString& text) {
+    return int(talvor::numberOf(text));
+}
+
+int leftIndentFor(const QString& leftText) {
+    return marginNumber(leftText) * 1440;
+}
+
+int rightIndentFor(const QString& rightText) {
+    return (7 - marginNumber(rightText)) * 1440;
+}
+
+} // namespace pad
+
+namespace {
+
+QString overwriteQuestion(const QString& name) {
+    return name + QStringLiteral(" Dosyası mevcut.\n\nÜzerine yazılmasını istiyor musunuz?");
+}
+
+QString closeQuestion(const QString& caption) {
+    return caption +
+           QStringLiteral(" Dosyasındaki metin değişmiş.\n\nDeğişiklikleri kaydetmek istiyor musunuz?");
+}
+
+} // namespace
+
+PADWIN::PADWIN(STANDARDSHELLWINDOW* shell, bool, bool, const QVariant&, const QVariant&)
+    : QWidget(nullptr), m_shell(shell) {
+    setObjectName(QStringLiteral("PADWIN"));
+    setWindowIcon(toolbarimages::appIcon());
+    ODCRICHEDIT = new KVRICHEDIT(this, KVRICHEDIT::kControlId);
+    ODCRICHEDIT->setGeometry(10, 10, 2, 2);
+    ODCRICHEDIT->show();
+    setFocusProxy(ODCRICHEDIT);
+
+    // Construction's last steps.
+    NLEFTMARGIN = 0;
+    NRIGHTMARGIN = 11520;
+    INITAPPEARANCE();
+    ODCRICHEDIT->document()->setModified(false);
+    ODCRICHEDIT->setTextLimit(KVRICHEDIT::kTextLimit);
+
+    connect(ODCRICHEDIT, &QTextEdit::textChanged, this, &PADWIN::EDITCHANGE);
+    if (m_shell)
+        connect(ODCRICHEDIT->contextMenu(), &ED_CONT_MENU::itemHighlighted, m_shell,
+                &STANDARDSHELLWINDOW::setStatusMessage);
+}
+
+// A window destroyed without a close (the shell going away) drops out of the
+// shell's list by its guarded pointer; nothing else is done then.
+PADWIN::~PADWIN() = default;
+
+void PADWIN::INITAPPEARANCE() {
+    // The text is laid out on a 10-inch line (14400 twips); the ruler shows
+    // the page edge one step further.
+    NWIDTH = 14400;
+    const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+    ODCRICHEDIT->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    ODCRICHEDIT->setLineWrapColumnOrWidth(NWIDTH * dpi / 1440);
+    ODCRICHEDIT->setAcceptRichText(true);
+    ODCRICHEDIT->setTabChangesFocus(false);
+
+    // The fixed-pitch "Courier New" the editor shows its text in, 12 pixels high.
+    const MYFONT made = CREATEFONT(12, 12);
+    QFont font = made.isValid() ? made.font() : QFont(QStringLiteral("Courier New"));
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : 12;
+    font.setPointSizeF(pixels * 72.0 / 96.0);
+    ODCRICHEDIT->document()->setDefaultFont(font);
+    ODCRICHEDIT->setFont(font);
+    ODCRICHEDIT->setCurrentCharFormat(QTextCharFormat());
+
+    NWIDTH = pad::pageWidthPixels(dpi);
+}
+
+QMdiSubWindow* PADWIN::subWindow() const {
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+void PADWIN::showStatus(const QString& text) {
+    if (m_shell) m_shell->setStatusMessage(text);
+}
+
+// ---- Loading and saving -----------------------------------------------------
+
+bool PADWIN::loadFile(const QString& path) {
+    const QString kind = path.right(3).toUpper();
+    if (kind != QStringLiteral("RTF") && kind != QStringLiteral("TXT")) return true; // nothing to load
+    QByteArray bytes;
+    if (!pad::readDocumentFile(path, &bytes)) return false;
+    if (kind == QStringLiteral("RTF")) return rtf::readTextDocument(bytes, ODCRICHEDIT->document());
+    if (bytes.isEmpty()) return false;
+    ODCRICHEDIT->setLoadedPlainText(pad::decodeText(bytes));
+    return true;
+}
+
+bool PADWIN::saveTo(const QString& path, bool richText) {
+    const QByteArray bytes = richText ? rtf::writeTextDocument(ODCRICHEDIT->document())
+                                      : pad::encodeText(pad::paragraphsOf(ODCRICHEDIT->document()));
+    QString reason;
+    if (!pad::writeDocumentFile(path, bytes, &reason)) {
+        ERRMESS(this, QString(), path + QStringLiteral(" dosyası kaydedilemiyor...\n\n") + reason);
+        return false;
+    }
+    if (!richText) showStatus(QStringLiteral("Dosya başarıyla kaydedildi!"));
+    return true;
+}
+
+bool PADWIN::RTFSAVE() {
+    if (pad::isUntitled(CFNAME)) return RTFSAVEAS();
+    if (!saveTo(CFNAME, CFNAME.right(3).toUpper() == QStringLiteral("RTF"))) return false;
+    setLCHANGE(false);
+    return true;
+}
+
+bool PADWIN::RTFSAVEAS() {
+    const QStringList extensions = {QStringLiteral(".TXT"), QStringLiteral(".RTF")};
+    ui::FileDialogRequest request;
+    request.save = true;
+    request.caption = QStringLiteral("Farklı Kaydet");
+    request.folder = pad::dataFolder();
+    request.fileName = CFNAME;
+    request.filters = {QStringLiteral("*.TXT (*.[Tt][Xx][Tt])"), QStringLiteral("*.RTF (*.[Rr][Tt][Ff])")};
+    request.filterIndex = 0;
+    const ui::FileDialogResult chosen = ui::services().fileDialog(this, request);
+    TLRDEFAULTS();
+    if (!chosen.accepted || chosen.path.isEmpty()) return false;
+
+    const QString extension = extensions.value(chosen.filterIndex, extensions.first());
+    QString name = chosen.path;
+    if (SFILEEXT(name).isEmpty()) name += extension;
+    if (QFileInfo::exists(name)) {
+        const ui::Reply reply =
+            ui::services().message(this, QStringLiteral("Uyarı..."), overwriteQuestion(name),
+                                   ui::Icon::Question, ui::Buttons::YesNo);
+        if (reply != ui::Reply::Yes) return false;
+    }
+    // The format follows the chosen filter, whatever the name says.
+    if (!saveTo(name, extension == QStringLiteral(".RTF"))) return false;
+    setLCHANGE(false);
+    CFNAME = name;
+    setWindowTitle(name);
+    return true;
+}
+
+void PADWIN::SAVEASASCII() {}
+
+bool PADWIN::QUERYCLOSE() {
+    if (!LCHANGE()) return true;
+    const ui::Reply reply =
+        ui::services().message(this, QStringLiteral("Uyarı..."), closeQuestion(windowTitle()),
+                               ui::Icon::Question, ui::Buttons::YesNoCancel);
+    switch (reply) {
+    case ui::Reply::Yes:
+        // A save that is cancelled or fails keeps the window and its text.
+        if (!RTFSAVE()) return false;
+        setLCHANGE(false);
+        return true;
+    case ui::Reply::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- Editing ------------------------------------------------------------------
+
+void PADWIN::EDITCHANGE() {
+    setLCHANGE(true);
+    if (m_shell && m_shell->shellMenu()) m_shell->shellMenu()->enableItem(STANDARDPADMENU::FileSave);
+}
+
+void PADWIN::MENUCOMMAND(int id, const QString& handler) {
+    if (handler == QStringLiteral("YAZıM_DÜZENLE_SOL") || id == STANDARDPADMENU::AlignLeft ||
+        id == ED_CONT_MENU::AlignLeft)
+        RTFALIGN(1);
+    else if (handler == QStringLiteral("YAZıM_DÜZENLE_SAĞ") || id == STANDARDPADMENU::AlignRight ||
+             id == ED_CONT_MENU::AlignRight)
+        RTFALIGN(2);
+    else if (handler == QStringLiteral("YAZıM_DÜZENLE_ORTA") || id == STANDARDPADMENU::AlignCentre ||
+             id == ED_CONT_MENU::AlignCentre)
+        RTFALIGN(3);
+}
+
+void PADWIN::RTFALIGN(int alignment) {
+    Qt::Alignment a;
+    switch (alignment) {
+    case 1:
+        a = Qt::AlignLeft;
+        break;
+    case 2:
+        a = Qt::AlignRight;
+        break;
+    case 3:
+        a = Qt::AlignHCenter;
+        break;
+    default:
+        return;
+    }
+    ODCRICHEDIT->setAlignment(a);
+    EDITCHANGE();
+}
+
+void PADWIN::SETFONT() {
+    // The font dialog offers fixed-pitch fonts, preset with the font and the
+    // colour at the cursor; the choice applies to the selection.
+    const QTextCharFormat current = ODCRICHEDIT->currentCharFormat();
+    QFont font = current.font().resolve(ODCRICHEDIT->document()->defaultFont());
+    const QStringList families = current.fontFamilies().toStringList();
+    if (!families.isEmpty()) font.setFamilies(families);
+    QColor colour =
+        current.foreground().style() == Qt::NoBrush ? QColor(Qt::black) : current.foreground().color();
+    if (!ui::services().fontDialog(this, font, colour, true)) return;
+    QTextCharFormat format;
+    format.setFont(font);
+    format.setForeground(colour);
+    ODCRICHEDIT->mergeCurrentCharFormat(format);
+    EDITCHANGE();
+}
+
+void PADWIN::SETMARGINS() {
+    MARGINDIALOG dialog(this);
+    if (ui::services().execDialog(&dialog) == 0) return;
+    // The margins apply to the whole document: its paragraphs' indents.
+    QTextBlockFormat format;
+    format.setLeftMargin(pad::leftIndentFor(dialog.SLELM->text()) / rtf::kTwipsPerPixel);
+    format.setRightMargin(pad::rightIndentFor(dialog.SLERM->text()) / rtf::kTwipsPerPixel);
+    format.setTextIndent(0);
+    QTextCursor cursor(ODCRICHEDIT->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.mergeBlockFormat(format);
+    cursor.endEditBlock();
+    EDITCHANGE();
+}
+
+void PADWIN::CUT() {
+    ODCRICHEDIT->cut();
+}
+
+void PADWIN::COPY() {
+    ODCRICHEDIT->copy();
+}
+
+void PADWIN::PASTE() {
+    ODCRICHEDIT->paste();
+}
+
+void PADWIN::SELECTALL() {
+    ODCRICHEDIT->selectAll();
+}
+
+void PADWIN::FILEPRINT() {
+    if (!m_shell || !m_shell->PRINTER()) return;
+    pad::printDocument(ODCRICHEDIT->document(), m_shell->PRINTER());
+}
+
+void PADWIN::WIN_HESMAK() {
+    talvor::startCalculator();
+}
+
+// ---- Closing ------------------------------------------------------------------
+
+void PADWIN::CLOSE() {
+    if (QMdiSubWindow* sw = subWindow())
+        sw->close();
+    else
+        close();
+}
+
+void PADWIN::CLOSEALL() {
+    if (m_shell) m_shell->closeAllChildren();
+}
+
+void PADWIN::closeEvent(QCloseEvent* event) {
+    if (!QUERYCLOSE()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (!m_closeAnnounced) {
+        m_closeAnnounced = true;
+        emit closeAccepted(this);
+    }
+}
+
+// ---- Layout and ruler -----------------------------------------------------------
+
+void PADWIN::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!ODCRICHEDIT) return;
+    const QRect r = rect();
+    ODCRICHEDIT->setGeometry(r.left(), r.top() + pad::kRulerHeight, r.width(),
+                             std::max(0, r.height() - pad::kRulerHeight));
+}
+
+void PADWIN::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const int W = width();
+    const int P = NWIDTH;
+    const int base = pad::kRulerHeight; // the strip's lower edge
+    auto y = [base](int h) { return base - h; };
+    const QColor grey(127, 127, 127);
+    const QColor light(191, 191, 191);
+
+    p.setPen(Qt::white);
+    p.drawLine(1, y(1), W - 13, y(1));
+    p.setPen(grey);
+    p.setBrush(Qt::white);
+    p.drawRect(1, y(2) - 20, W, 20);
+    p.setPen(Qt::black);
+    p.drawLine(2, y(21), P, y(21));
+    if (W - P - 2 > 0) {
+        p.setPen(light);
+        p.setBrush(light);
+        p.drawRect(P + 1, y(3) - 18, W - P - 2, 18);
+    }
+    p.setPen(Qt::white);
+    p.drawLine(P + 1, y(21), W, y(21));
+    p.setPen(grey);
+    p.drawLine(P + 1, y(20), P + 1, y(2));
+    p.setPen(Qt::black);
+    for (const pad::RulerMark& m : pad::rulerMarks(W)) {
+        const int h = m.text == QStringLiteral("|") ? 5 : 4;
+        p.drawText(m.x, y(h), m.text);
+    }
+}
