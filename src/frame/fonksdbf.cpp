@@ -1,0 +1,153 @@
+#include "fonksdbf.h"
+
+#include "frame/fonksgenel.h"
+#include "frame/fonksmesaj.h"
+#include "frame/standardshellwindow.h"
+#include "frame/talvorstate.h"
+
+namespace talvor {
+
+namespace {
+
+FieldGroup group(std::initializer_list<std::pair<const char*, int>> fields) {
+    FieldGroup g;
+    for (const auto& [name, width] : fields) {
+        g.names.append(QString::fromLatin1(name));
+        g.widths.append(width);
+    }
+    return g;
+}
+
+// Reads one group into its item table: a row per record whose key is not
+// blank, each field as stored (spaces of its width where blank).
+void loadGroup(DbfTable& table, const FieldGroup& g, ItemTable& rows) {
+    QList<int> pos;
+    for (const QString& n : g.names)
+        pos.append(table.fieldPos(n));
+    for (table.goTop(); !table.eof(); table.skip()) {
+        if (isBlank(table.fieldGet(pos.first()))) continue;
+        ItemRow row;
+        for (int i = 0; i < pos.size(); ++i) {
+            const QString text = table.fieldGet(pos[i]);
+            row.append(text.isEmpty() ? QString(g.widths[i], QLatin1Char(' ')) : text);
+        }
+        rows.append(row);
+    }
+}
+
+// Writes one item table into its group: rows into the records in order,
+// records appended as needed, the group blanked in the records after the last
+// row. Records are never deleted, so the record count only grows.
+bool writeGroup(const FieldGroup& g, const ItemTable& rows) {
+    auto& s = state();
+    if (!s.oVeriDosyasi) return false;
+    DbfTable& table = *s.oVeriDosyasi;
+    QList<int> pos;
+    for (const QString& n : g.names)
+        pos.append(table.fieldPos(n));
+    table.goTop();
+    // No record at all, or every record marked deleted by other software:
+    // the first row goes into a new record, never into the end-of-file position.
+    if (table.eof() && !table.append()) return false;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const ItemRow& row = rows[i];
+        for (int f = 0; f < pos.size(); ++f)
+            if (!table.fieldPut(pos[f], f < row.size() ? row[f] : QString())) return false;
+        table.skip();
+        if (table.eof() && i < rows.size() - 1 && !table.append()) return false;
+    }
+    for (; !table.eof(); table.skip())
+        for (int f = 0; f < pos.size(); ++f)
+            if (!table.fieldPut(pos[f], QString(g.widths[f], QLatin1Char(' ')))) return false;
+    return true;
+}
+
+} // namespace
+
+const QList<DbfField>& dataFileStructure() {
+    static const QList<DbfField> fields = [] {
+        QList<DbfField> all;
+        for (const FieldGroup* g : {&yatMasFields(), &isMasFields(), &isGelFields(), &seriFields()})
+            for (int i = 0; i < g->names.size(); ++i)
+                all.append({g->names[i], 'C', g->widths[i], 0});
+        return all;
+    }();
+    return fields;
+}
+
+const FieldGroup& yatMasFields() {
+    static const FieldGroup g =
+        group({{"YIL1", 2}, {"ITEM1", 30}, {"ADET1", 11}, {"FIAT1", 18}, {"TUTAR1", 20}, {"AORAN", 5}});
+    return g;
+}
+
+const FieldGroup& isMasFields() {
+    static const FieldGroup g =
+        group({{"YIL2", 2}, {"ITEM2", 30}, {"ADET2", 11}, {"FIAT2", 18}, {"TUTAR2", 20}});
+    return g;
+}
+
+const FieldGroup& isGelFields() {
+    static const FieldGroup g =
+        group({{"YIL3", 2}, {"ITEM3", 30}, {"ADET3", 11}, {"FIAT3", 18}, {"TUTAR3", 20}});
+    return g;
+}
+
+const FieldGroup& seriFields() {
+    static const FieldGroup g = group({{"NO", 2}, {"UYIL", 8}, {"URETIM", 12}});
+    return g;
+}
+
+bool createDataFile(const QString& path, QString* error) {
+    return DbfTable::create(path, dataFileStructure(), error);
+}
+
+} // namespace talvor
+
+using namespace talvor;
+
+void DBFTOMATS() {
+    auto& s = state();
+    s.aYatMas.clear();
+    s.aIsMas.clear();
+    s.aIsGel.clear();
+    s.aSeri.clear();
+    if (!s.oVeriDosyasi) return;
+    DbfTable& table = *s.oVeriDosyasi;
+    loadGroup(table, yatMasFields(), s.aYatMas);
+    loadGroup(table, isMasFields(), s.aIsMas);
+    loadGroup(table, isGelFields(), s.aIsGel);
+    loadGroup(table, seriFields(), s.aSeri);
+}
+
+bool KAYDIYAMAS() {
+    return writeGroup(yatMasFields(), state().aYatMas);
+}
+bool KAYDIISMAS() {
+    return writeGroup(isMasFields(), state().aIsMas);
+}
+bool KAYDIISGEL() {
+    return writeGroup(isGelFields(), state().aIsGel);
+}
+bool KAYDISEGIR() {
+    return writeGroup(seriFields(), state().aSeri);
+}
+
+bool MATSTODBF() {
+    auto& s = state();
+    if (!s.oVeriDosyasi) return !(s.lYatMasDeg || s.lIsMasDeg || s.lIsGelDeg || s.lSeriDeg);
+    bool ok = true;
+    if (s.lYatMasDeg) ok = KAYDIYAMAS() && ok;
+    if (s.lIsMasDeg) ok = KAYDIISMAS() && ok;
+    if (s.lIsGelDeg) ok = KAYDIISGEL() && ok;
+    if (s.lSeriDeg) ok = KAYDISEGIR() && ok;
+    if (ok) ok = s.oVeriDosyasi->commit();
+    if (!ok) {
+        ERRMESS(shellWindow(), QString(),
+                s.cVeriDosyasi + QStringLiteral(" veri dosyasına kaydetmede hata! : ") +
+                    s.oVeriDosyasi->errorString());
+        return false;
+    }
+    s.lYatMasDeg = s.lIsMasDeg = s.lIsGelDeg = s.lSeriDeg = false;
+    return true;
+}

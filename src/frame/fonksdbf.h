@@ -1,0 +1,46 @@
+#pragma once
+// The data file (a dBASE III table of 19 character fields holding the four
+// item tables side by side) and the loader and writers of the item tables.
+#include "platform/core/dbftable.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace talvor {
+
+// One item table's fields in the data file: names and widths in row order.
+struct FieldGroup {
+    QStringList names;
+    QList<int> widths;
+    // The key field (year, or row number for the time series): a record whose
+    // key is blank carries no row of this group.
+    QString key() const { return names.first(); }
+};
+
+// The 19 fields of the data file, in file order.
+const QList<DbfField>& dataFileStructure();
+const FieldGroup& yatMasFields(); // YIL1 ITEM1 ADET1 FIAT1 TUTAR1 AORAN
+const FieldGroup& isMasFields();  // YIL2 ITEM2 ADET2 FIAT2 TUTAR2
+const FieldGroup& isGelFields();  // YIL3 ITEM3 ADET3 FIAT3 TUTAR3
+const FieldGroup& seriFields();   // NO UYIL URETIM
+
+// Creates an empty data file (an existing one is replaced). False with the
+// reason in `error` when it could not be written.
+bool createDataFile(const QString& path, QString* error = nullptr);
+
+} // namespace talvor
+
+// Fills the four item tables from the open data table.
+void DBFTOMATS();
+// Writes every table whose changed flag is set into the open data table and
+// then to disk. On success clears all four flags and returns true. When the
+// file cannot be written the error is shown, the flags stay set and the
+// result is false.
+bool MATSTODBF();
+// Each writes one item table into its group of fields of the open data table
+// (in memory; MATSTODBF puts the table on disk). False when no file is open.
+bool KAYDIYAMAS();
+bool KAYDIISMAS();
+bool KAYDIISGEL();
+bool KAYDISEGIR();

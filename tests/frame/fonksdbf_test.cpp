@@ -1,0 +1,331 @@
+#include "frame/fonksdbf.h"
+#include "frame/talvorstate.h"
+#include "platform/core/codepage.h"
+#include "platform/uiservices.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <gtest/gtest.h>
+
+namespace {
+
+using talvor::ItemRow;
+using talvor::ItemTable;
+
+struct Width {
+    const char* name;
+    int width;
+};
+const Width kFields[] = {{"YIL1", 2},    {"ITEM1", 30}, {"ADET1", 11}, {"FIAT1", 18}, {"TUTAR1", 20},
+                         {"AORAN", 5},   {"YIL2", 2},   {"ITEM2", 30}, {"ADET2", 11}, {"FIAT2", 18},
+                         {"TUTAR2", 20}, {"YIL3", 2},   {"ITEM3", 30}, {"ADET3", 11}, {"FIAT3", 18},
+                         {"TUTAR3", 20}, {"NO", 2},     {"UYIL", 8},   {"URETIM", 12}};
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The data file's header as the published format lays it out, by hand.
+QByteArray header(int records, QDate date) {
+    QByteArray h(32, '\0');
+    h[0] = 0x03;
+    h[1] = char(date.year() - 1900);
+    h[2] = char(date.month());
+    h[3] = char(date.day());
+    h[4] = char(records & 0xFF);
+    h[5] = char((records >> 8) & 0xFF);
+    h[8] = char(641 & 0xFF);
+    h[9] = char(641 >> 8);
+    h[10] = char(271 & 0xFF);
+    h[11] = char(271 >> 8);
+    for (const Width& f : kFields) {
+        QByteArray d(32, '\0');
+        d.replace(0, int(qstrlen(f.name)), f.name);
+        d[11] = 'C';
+        d[16] = char(f.width);
+        h.append(d);
+    }
+    h.append(char(0x0D));
+    return h;
+}
+
+// One record: field name -> text (missing fields blank), padded by hand.
+using Record = QMap<QString, QString>;
+QByteArray recordBytes(const Record& r) {
+    QByteArray b(" ");
+    for (const Width& f : kFields) {
+        QByteArray t = cp1254::encode(r.value(f.name));
+        t.append(QByteArray(f.width - t.size(), ' '));
+        b.append(t);
+    }
+    return b;
+}
+
+QByteArray fileBytes(const QList<Record>& records, QDate date) {
+    QByteArray b = header(int(records.size()), date);
+    for (const Record& r : records)
+        b.append(recordBytes(r));
+    b.append(char(0x1A));
+    return b;
+}
+
+ItemRow row(std::initializer_list<QString> texts, const talvor::FieldGroup& g) {
+    ItemRow r;
+    int i = 0;
+    for (const QString& t : texts)
+        r.append(t.leftJustified(g.widths[i++], ' '));
+    return r;
+}
+
+class FonksDbfTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = talvortest::tempDir();
+        DbfTable::setClock([] { return QDate(2026, 12, 17); });
+        ui::setServices(&script);
+        talvor::state().resetDataModel();
+    }
+    void TearDown() override {
+        auto& s = talvor::state();
+        if (s.oVeriDosyasi) s.oVeriDosyasi->close();
+        s.oVeriDosyasi.reset();
+        s.cVeriDosyasi.clear();
+        s.resetDataModel();
+        ui::setServices(nullptr);
+        DbfTable::setClock({});
+    }
+    // Writes the file and opens it as the program's data file.
+    void openFile(const QString& path) {
+        auto t = std::make_shared<DbfTable>();
+        ASSERT_TRUE(t->open(path)) << t->errorString().toStdString();
+        talvor::state().oVeriDosyasi = t;
+        talvor::state().cVeriDosyasi = path;
+    }
+    void writeFile(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QString dir;
+    ui::ScriptedUiServices script;
+};
+
+} // namespace
+
+TEST_F(FonksDbfTest, NewFileIsTheNineteenFieldHeader) {
+    const QString p = dir + "/YENI.TVD";
+    QString error;
+    ASSERT_TRUE(talvor::createDataFile(p, &error)) << error.toStdString();
+    const QByteArray bytes = readAll(p);
+    ASSERT_EQ(bytes.size(), 642);
+    EXPECT_EQ(bytes.toHex(), fileBytes({}, QDate(2026, 12, 17)).toHex());
+    EXPECT_EQ(talvor::dataFileStructure().size(), 19);
+}
+
+TEST_F(FonksDbfTest, HandWrittenFileLoadsItsGroupsIndependently) {
+    openFile(QString::fromLatin1(TALVOR_TEST_DATA) + "/dbf/handwritten.tvd");
+    DBFTOMATS();
+    const auto& s = talvor::state();
+    ASSERT_EQ(s.aYatMas.size(), 3);
+    ASSERT_EQ(s.aIsMas.size(), 5);
+    EXPECT_EQ(s.aIsGel.size(), 0);
+    ASSERT_EQ(s.aSeri.size(), 12);
+    EXPECT_EQ(s.aYatMas[0], row({" 0", QString::fromUtf8("Traktör"), "          1", "         850000.00",
+                                 "           850000.00", "   10"},
+                                talvor::yatMasFields()));
+    // The deleted record (year 9) is hidden; the next row follows without a gap.
+    EXPECT_EQ(s.aYatMas[2][1], QString::fromUtf8("Sağım makinesi").leftJustified(30));
+    EXPECT_EQ(s.aYatMas[2][5], " 12.5");
+    // A record with a blank YIL2 but text in ITEM2 carries no row.
+    QStringList items;
+    for (const ItemRow& r : s.aIsMas)
+        items << r[1].trimmed();
+    EXPECT_EQ(items, (QStringList{QString::fromUtf8("Gübre"), "Yem", QString::fromUtf8("İşçilik"),
+                                  "Veteriner", "Elektrik"}));
+    EXPECT_EQ(s.aSeri[0], (ItemRow{" 1", "2014    ", "     1037.50"}));
+    EXPECT_EQ(s.aSeri[11], (ItemRow{"12", "2025    ", "     1450.00"}));
+    for (const ItemTable* t : {&s.aYatMas, &s.aIsMas, &s.aSeri})
+        for (const ItemRow& r : *t)
+            for (const QString& f : r)
+                EXPECT_FALSE(f.isEmpty());
+}
+
+// Seven records with every group filled, then saves of different sizes.
+class FonksDbfWriterTest : public FonksDbfTest {
+  protected:
+    QList<Record> seven() {
+        QList<Record> recs;
+        for (int i = 1; i <= 7; ++i) {
+            const QString n = QString::number(i);
+            recs.append({{"YIL1", " " + n},
+                         {"ITEM1", "Yatirim " + n},
+                         {"AORAN", "   10"},
+                         {"YIL2", " " + n},
+                         {"ITEM2", "Masraf " + n},
+                         {"YIL3", " " + n},
+                         {"ITEM3", "Gelir " + n},
+                         {"TUTAR3", QString::number(i * 100).rightJustified(20)},
+                         {"NO", " " + n},
+                         {"UYIL", "200" + n},
+                         {"URETIM", "         " + n + "00"}});
+        }
+        return recs;
+    }
+    void start(const QList<Record>& recs) {
+        path = dir + "/F.TVD";
+        writeFile(path, fileBytes(recs, QDate(2020, 1, 1)));
+        openFile(path);
+        DBFTOMATS();
+    }
+    QString path;
+};
+
+TEST_F(FonksDbfWriterTest, TwoRowsIntoSevenRecordsBlankTheRestOfTheGroup) {
+    QList<Record> recs = seven();
+    start(recs);
+    auto& s = talvor::state();
+    s.aIsMas = {row({" 5", "Tohum", "3", "10.00", "30.00"}, talvor::isMasFields()),
+                row({" 6", "Su"}, talvor::isMasFields())};
+    s.lIsMasDeg = true;
+    ASSERT_TRUE(MATSTODBF());
+    for (Record& r : recs)
+        for (const char* f : {"YIL2", "ITEM2", "ADET2", "FIAT2", "TUTAR2"})
+            r.remove(f);
+    recs[0].insert("YIL2", " 5");
+    recs[0].insert("ITEM2", "Tohum");
+    recs[0].insert("ADET2", "3");
+    recs[0].insert("FIAT2", "10.00");
+    recs[0].insert("TUTAR2", "30.00");
+    recs[1].insert("YIL2", " 6");
+    recs[1].insert("ITEM2", "Su");
+    EXPECT_EQ(readAll(path).toHex(), fileBytes(recs, QDate(2026, 12, 17)).toHex());
+    EXPECT_FALSE(s.lIsMasDeg);
+}
+
+TEST_F(FonksDbfWriterTest, NineRowsIntoSevenRecordsAppendTwoBlankRecords) {
+    QList<Record> recs = seven();
+    start(recs);
+    auto& s = talvor::state();
+    s.aYatMas.clear();
+    for (int i = 1; i <= 9; ++i)
+        s.aYatMas.append(row({" " + QString::number(i), "Kalem " + QString::number(i), "", "", "", "  5"},
+                             talvor::yatMasFields()));
+    s.lYatMasDeg = true;
+    ASSERT_TRUE(MATSTODBF());
+    recs.append(Record{});
+    recs.append(Record{});
+    for (int i = 0; i < 9; ++i) {
+        recs[i].insert("YIL1", " " + QString::number(i + 1));
+        recs[i].insert("ITEM1", "Kalem " + QString::number(i + 1));
+        recs[i].insert("AORAN", "  5");
+    }
+    EXPECT_EQ(readAll(path).toHex(), fileBytes(recs, QDate(2026, 12, 17)).toHex());
+}
+
+TEST_F(FonksDbfWriterTest, OnlyTheSeriesFlagWritesOnlyTheSeriesFields) {
+    QList<Record> recs = seven();
+    start(recs);
+    auto& s = talvor::state();
+    // Changes to other tables without their flags never reach the file.
+    s.aYatMas.clear();
+    s.aIsGel.removeFirst();
+    s.aSeri = {ItemRow{" 1", "1990", "5"}};
+    s.lSeriDeg = true;
+    ASSERT_TRUE(MATSTODBF());
+    for (Record& r : recs)
+        for (const char* f : {"NO", "UYIL", "URETIM"})
+            r.remove(f);
+    recs[0].insert("NO", " 1");
+    recs[0].insert("UYIL", "1990");
+    recs[0].insert("URETIM", "5");
+    EXPECT_EQ(readAll(path).toHex(), fileBytes(recs, QDate(2026, 12, 17)).toHex());
+    EXPECT_FALSE(s.lYatMasDeg || s.lIsMasDeg || s.lIsGelDeg || s.lSeriDeg);
+}
+
+TEST_F(FonksDbfWriterTest, ShortTextsAreReadBackPaddedToTheirWidth) {
+    start({});
+    auto& s = talvor::state();
+    s.aIsGel = {ItemRow{"3", QString::fromUtf8("Süt"), "1", "2", "3"}};
+    s.lIsGelDeg = true;
+    ASSERT_TRUE(MATSTODBF());
+    EXPECT_EQ(readAll(path).toHex(), fileBytes({Record{{"YIL3", "3"},
+                                                       {"ITEM3", QString::fromUtf8("Süt")},
+                                                       {"ADET3", "1"},
+                                                       {"FIAT3", "2"},
+                                                       {"TUTAR3", "3"}}},
+                                               QDate(2026, 12, 17))
+                                         .toHex());
+    DBFTOMATS();
+    ASSERT_EQ(s.aIsGel.size(), 1);
+    EXPECT_EQ(s.aIsGel[0],
+              (ItemRow{"3 ", QString::fromUtf8("Süt").leftJustified(30), QString("1").leftJustified(11),
+                       QString("2").leftJustified(18), QString("3").leftJustified(20)}));
+}
+
+TEST_F(FonksDbfWriterTest, EmptyTableIntoEmptyFileLeavesOneBlankRecord) {
+    start({});
+    talvor::state().lYatMasDeg = true;
+    ASSERT_TRUE(MATSTODBF());
+    EXPECT_EQ(readAll(path), fileBytes({Record{}}, QDate(2026, 12, 17)));
+}
+
+TEST_F(FonksDbfWriterTest, AllRecordsDeletedStillTakesTheRowsInNewRecords) {
+    QList<Record> recs = seven();
+    QByteArray bytes = fileBytes(recs.mid(0, 2), QDate(2020, 1, 1));
+    bytes[641] = '*';
+    bytes[641 + 271] = '*';
+    path = dir + "/D.TVD";
+    writeFile(path, bytes);
+    openFile(path);
+    DBFTOMATS();
+    auto& s = talvor::state();
+    EXPECT_TRUE(s.aYatMas.isEmpty());
+    s.aSeri = {ItemRow{" 1", "2001", "10"}, ItemRow{" 2", "2002", "20"}};
+    s.lSeriDeg = true;
+    ASSERT_TRUE(MATSTODBF());
+    QByteArray expected = bytes.left(641 + 2 * 271);
+    expected[1] = char(126);
+    expected[2] = char(12);
+    expected[3] = char(17);
+    expected[4] = char(4);
+    expected.append(recordBytes({{"NO", " 1"}, {"UYIL", "2001"}, {"URETIM", "10"}}));
+    expected.append(recordBytes({{"NO", " 2"}, {"UYIL", "2002"}, {"URETIM", "20"}}));
+    expected.append(char(0x1A));
+    EXPECT_EQ(readAll(path).toHex(), expected.toHex());
+    DBFTOMATS();
+    EXPECT_EQ(s.aSeri.size(), 2);
+}
+
+TEST_F(FonksDbfWriterTest, FailedSaveShowsTheErrorAndKeepsTheFlags) {
+    const QString sub = dir + "/sub";
+    QDir().mkpath(sub);
+    path = sub + "/F.TVD";
+    writeFile(path, fileBytes(seven(), QDate(2020, 1, 1)));
+    openFile(path);
+    DBFTOMATS();
+    auto& s = talvor::state();
+    s.aSeri.clear();
+    s.lSeriDeg = true;
+    s.lIsGelDeg = true;
+    ASSERT_TRUE(QDir(sub).removeRecursively());
+    EXPECT_FALSE(MATSTODBF());
+    EXPECT_TRUE(s.lSeriDeg);
+    EXPECT_TRUE(s.lIsGelDeg);
+    const auto boxes = script.requestsOf(ui::UiRequest::Kind::Message);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].caption, QString::fromUtf8("Hata..."));
+    EXPECT_EQ(boxes[0].icon, ui::Icon::Stop);
+    EXPECT_TRUE(boxes[0].text.startsWith(
+        path + QString::fromUtf8(" veri dosyasına kaydetmede hata! : dosya yazılamıyor: ")))
+        << boxes[0].text.toStdString();
+    // The folder comes back: the same save now succeeds.
+    QDir().mkpath(sub);
+    EXPECT_TRUE(MATSTODBF());
+    EXPECT_FALSE(s.lSeriDeg);
+    DBFTOMATS();
+    EXPECT_TRUE(s.aSeri.isEmpty());
+    EXPECT_EQ(s.aYatMas.size(), 7);
+}
