@@ -1,14 +1,19 @@
 #include "actalert.h"
 
+#include "platform/toolbarimages.h"
 #include "talvorstate.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 
 namespace talvor {
 
@@ -53,6 +58,7 @@ ACTALERT::ACTALERT(QWidget* owner, const QVariant& /*extra*/)
     setModal(false);
     setWindowTitle(caption());
     setAccessibleDescription(caption());
+    setWindowIcon(toolbarimages::appIcon());
 
     QFont dialogFont(QStringLiteral("MS Shell Dlg"));
     dialogFont.setPointSize(8);
@@ -97,8 +103,17 @@ ACTALERT* AALERT(QWidget* owner) {
     state().oIslemMesaji = dialog;
     centre(dialog, owner);
     dialog->show();
-    // Let it paint once; the computation that follows pumps nothing.
-    QCoreApplication::processEvents();
+    // Let it paint before the computation that follows, which pumps nothing.
+    // A window system may show the window a moment after it is asked to:
+    // wait for that a short while, taking no user input meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const QDeadlineTimer deadline(250);
+    while (dialog->windowHandle() && !dialog->windowHandle()->isExposed() && !deadline.hasExpired()) {
+        QThread::msleep(5);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    dialog->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return dialog;
 }
 
