@@ -710,7 +710,7 @@ bool NPPDF::_SETFONT(const QString& familyIn, const QString& styleIn, double siz
     cFontStyle = style;
     nFontSizePt = size;
     nFontSize = round2(size / nScale);
-    if (nPage > 0) _OUT("BT /F" + num(number) + " " + _FMTREAL(nFontSize, 2) + " Tf ET");
+    if (nPage > 0 && lOpen) _OUT("BT /F" + num(number) + " " + _FMTREAL(nFontSize, 2) + " Tf ET");
     return true;
 }
 
@@ -734,7 +734,7 @@ void NPPDF::_SETFONTSIZE(double size) {
     const int number = _FONTINDEX(aCoreFonts[core - 1].baseFont, isNew);
     nFontSizePt = size;
     nFontSize = round2(size / nScale);
-    if (nPage > 0) _OUT("BT /F" + num(number) + " " + _FMTREAL(nFontSize, 2) + " Tf ET");
+    if (nPage > 0 && lOpen) _OUT("BT /F" + num(number) + " " + _FMTREAL(nFontSize, 2) + " Tf ET");
 }
 
 void NPPDF::_LOADFONTTABLE(int number, const QString& family, const QString& style) {

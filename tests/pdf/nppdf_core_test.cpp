@@ -235,6 +235,10 @@ TEST(NppdfCore, OrderIsGuarded) {
     EXPECT_EQ(errorOf([&] { closed.ADDPAGE(); }), "Document is not open");
     EXPECT_EQ(errorOf([&] { closed.CLOSE(); }), "Document is not open");
     closed.SETDRAWCOLOR(255, 0, 0);
+    closed.SETFILLCOLOR(255, 0, 0);
+    closed.SETLINEWIDTH(2);
+    closed.SETFONT("courier", "", 10);
+    closed.SETFONTSIZE(11);
     EXPECT_EQ(closed.documentBytes(), doc);
 }
 

@@ -205,7 +205,7 @@ TEST(NppdfImages, JpegKinds) {
 TEST(NppdfImages, JpegHeaderScan) {
     // SOI, an APP0 segment, fill bytes, then a frame header with 4 channels.
     const QByteArray cmyk =
-        QByteArray("\xff\xd8\xff\xe0\x00\x04xy\xff\xff\xc0\x00\x11\x08\x01\x02\x03\x04\x04", 21) +
+        QByteArray("\xff\xd8\xff\xe0\x00\x04xy\xff\xff\xc0\x00\x14\x08\x01\x02\x03\x04\x04", 19) +
         QByteArray(12, '\1') + QByteArray("\xff\xd9", 2);
     NPJPEGINFO info;
     QBuffer buf;
