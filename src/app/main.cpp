@@ -1,3 +1,4 @@
+#include "entry/serigir_win.h"
 #include "frame/standardshellwindow.h"
 
 #include <QApplication>
@@ -5,6 +6,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     STANDARDSHELLWINDOW shell;
+    new SeriGirCommands(&shell); // SERIGIR
     shell.show();
     return app.exec();
 }

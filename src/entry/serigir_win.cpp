@@ -18,19 +18,20 @@ const QString kNo = QStringLiteral("SLEYilNo");
 const QString kYillar = QStringLiteral("SLEYillar");
 const QString kUretim = QStringLiteral("SLEUretim");
 
-// The numbered standard colours the window uses.
+// The platform's numbered colours, in the same shades as the item windows:
+// 0 black, 1 blue, 2 the caption row's background, 3 the grid lines.
 QColor standardColour(int n) {
     switch (n) {
     case 0:
         return QColor(0, 0, 0);
     case 1:
-        return QColor(0, 0, 255);
+        return QColor(0, 0, 128);
     case 2:
-        return QColor(192, 192, 192); // caption row
+        return QColor(212, 208, 200);
     case 3:
-        return QColor(128, 128, 128); // grid lines
+        return QColor(128, 128, 128);
     default:
-        return {};
+        return QColor(255, 255, 255);
     }
 }
 
