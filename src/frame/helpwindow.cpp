@@ -7,6 +7,15 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+// The pages live in a static library: their resource must be registered by hand.
+static void initHelpResources() {
+    static const bool done = [] {
+        Q_INIT_RESOURCE(helppages);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
 namespace {
 
 struct Page {
@@ -34,6 +43,7 @@ const Page pages[] = {
 } // namespace
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    initHelpResources();
     setWindowTitle(QStringLiteral("TALVOR 2.0 - Yardım"));
     setWindowIcon(toolbarimages::appIcon());
     auto* layout = new QVBoxLayout(this);
@@ -54,6 +64,7 @@ QStringList HelpWindow::topics() {
 }
 
 QString HelpWindow::pagePath(const QString& topic) {
+    initHelpResources();
     for (const Page& p : pages)
         if (QString::fromUtf8(p.topic).compare(topic, Qt::CaseInsensitive) == 0) {
             const QString path = QStringLiteral(":/help/") + QString::fromLatin1(p.file);

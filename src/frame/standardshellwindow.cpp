@@ -201,7 +201,7 @@ QList<QObject*> STANDARDSHELLWINDOW::commandProviders() const {
 
 QWidget* STANDARDSHELLWINDOW::activeChild() const {
     QMdiSubWindow* sw = m_mdiArea->currentSubWindow();
-    if (!sw || !sw->isVisible()) return nullptr;
+    if (!sw || sw->isHidden()) return nullptr;
     return sw->widget();
 }
 
@@ -263,7 +263,7 @@ QMdiSubWindow* STANDARDSHELLWINDOW::addChild(QWidget* widget) {
 bool STANDARDSHELLWINDOW::closeDataWindows() {
     bool allClosed = true;
     for (QMdiSubWindow* sw : m_mdiArea->subWindowList()) {
-        if (!sw->isVisible() || !sw->widget()) continue;
+        if (sw->isHidden() || !sw->widget()) continue;
         if (!sw->widget()->property("talvorDataWindow").toBool()) continue;
         if (!sw->close()) allClosed = false;
     }
@@ -274,7 +274,7 @@ bool STANDARDSHELLWINDOW::closeDataWindows() {
 bool STANDARDSHELLWINDOW::closeAllChildren() {
     bool allClosed = true;
     for (QMdiSubWindow* sw : m_mdiArea->subWindowList()) {
-        if (!sw->isVisible()) continue;
+        if (sw->isHidden()) continue;
         if (!sw->close()) allClosed = false;
     }
     updateActualMenu();

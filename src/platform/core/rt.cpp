@@ -1,0 +1,166 @@
+#include "rt.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+
+namespace rt {
+
+Settings& settings() {
+    static Settings s;
+    return s;
+}
+
+void setNeutral() {
+    Settings& s = settings();
+    s.decimalSeparator = QLatin1Char('.');
+    s.thousandsSeparator = QLatin1Char(',');
+    s.timeSeparator = QLatin1Char(':');
+    s.amPm = false;
+    s.decimals = 2;
+    s.british = false;
+    s.century = false;
+}
+
+void fixStartupSettings() {
+    Settings& s = settings();
+    s.ansiTables = true;
+    s.exclusiveTables = true;
+    setNeutral();
+    s.british = true;
+    s.century = true;
+}
+
+QString dateFormat() {
+    const Settings& s = settings();
+    const QString year = s.century ? QStringLiteral("YYYY") : QStringLiteral("YY");
+    return s.british ? QStringLiteral("DD/MM/") + year : QStringLiteral("MM/DD/") + year;
+}
+
+QString dateText(const QDate& date) {
+    const Settings& s = settings();
+    if (!date.isValid()) return s.century ? QStringLiteral("  /  /    ") : QStringLiteral("  /  /  ");
+    const QString dd = QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'));
+    const QString mm = QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
+    const QString yy = s.century ? QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'))
+                                 : QStringLiteral("%1").arg(date.year() % 100, 2, 10, QLatin1Char('0'));
+    return (s.british ? dd + QLatin1Char('/') + mm : mm + QLatin1Char('/') + dd) + QLatin1Char('/') + yy;
+}
+
+QDate dateFromText(const QString& text) {
+    const QStringList parts = text.trimmed().split(QLatin1Char('/'));
+    if (parts.size() != 3) return {};
+    bool ok1 = false, ok2 = false, ok3 = false;
+    const int a = parts.at(0).trimmed().toInt(&ok1);
+    const int b = parts.at(1).trimmed().toInt(&ok2);
+    int year = parts.at(2).trimmed().toInt(&ok3);
+    if (!ok1 || !ok2 || !ok3) return {};
+    if (parts.at(2).trimmed().size() <= 2) year += 1900;
+    const bool british = settings().british;
+    const QDate d(year, british ? b : a, british ? a : b);
+    return d.isValid() ? d : QDate();
+}
+
+QString timeText(const QTime& time) {
+    const QChar sep = settings().timeSeparator;
+    const QTime t = time.isValid() ? time : QTime(0, 0);
+    auto two = [](int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); };
+    return two(t.hour()) + sep + two(t.minute()) + sep + two(t.second());
+}
+
+namespace {
+
+// Digits of |value| rounded half up to `decimals` places: integer part and
+// fraction part as text, built without any locale.
+void splitNumber(double value, int decimals, QString& whole, QString& fraction, bool& negative) {
+    negative = value < 0;
+    const double scale = std::pow(10.0, decimals);
+    // A small tolerance so that 2.675 (stored as 2.67499...) rounds up like its text.
+    const double scaled = std::floor(std::abs(value) * scale + 0.5 + 1e-9);
+    const QString digits = QString::number(scaled, 'f', 0);
+    if (decimals > 0) {
+        const QString padded = digits.rightJustified(decimals + 1, QLatin1Char('0'));
+        whole = padded.left(padded.size() - decimals);
+        fraction = padded.right(decimals);
+    } else {
+        whole = digits;
+        fraction.clear();
+    }
+    if (scaled == 0) negative = false;
+}
+
+QString buildNumber(double value, int decimals, bool grouped) {
+    if (std::isnan(value)) return {};
+    if (std::isinf(value)) return value < 0 ? QStringLiteral("-***") : QStringLiteral("***");
+    const Settings& s = settings();
+    const int places = decimals < 0 ? s.decimals : std::min(decimals, 15);
+    QString whole, fraction;
+    bool negative = false;
+    splitNumber(value, places, whole, fraction, negative);
+    if (grouped) {
+        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+            whole.insert(i, s.thousandsSeparator);
+    }
+    QString out = negative ? QStringLiteral("-") + whole : whole;
+    if (places > 0) out += s.decimalSeparator + fraction;
+    return out;
+}
+
+} // namespace
+
+QString numberText(double value, int decimals) {
+    return buildNumber(value, decimals, false);
+}
+
+QString groupedNumberText(double value, int decimals) {
+    return buildNumber(value, decimals, true);
+}
+
+double numberFromText(const QString& text) {
+    const Settings& s = settings();
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+        ++i;
+    QString digits;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        digits += text.at(i++);
+    bool seenDigit = false, seenPoint = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isDigit() && c.unicode() < 128) {
+            digits += c;
+            seenDigit = true;
+        } else if (c == s.decimalSeparator && !seenPoint) {
+            digits += QLatin1Char('.');
+            seenPoint = true;
+        } else if (c == s.thousandsSeparator && seenDigit && !seenPoint) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    if (!seenDigit) return 0.0;
+    bool ok = false;
+    const double v = digits.toDouble(&ok); // QString::toDouble uses the C locale
+    return ok ? v : 0.0;
+}
+
+QStringList startupSearchPath(const QString& pathVariable, const QString& programFolder) {
+    QStringList out;
+    for (const QString& p : pathVariable.split(QDir::listSeparator(), Qt::SkipEmptyParts))
+        out.append(p);
+    if (!programFolder.isEmpty()) out.append(programFolder);
+    return out;
+}
+
+QString findOnSearchPath(const QString& name) {
+    if (name.isEmpty()) return {};
+    if (QFileInfo(name).isAbsolute()) return QFileInfo::exists(name) ? name : QString();
+    for (const QString& folder : settings().searchPath) {
+        const QString candidate = QDir(folder).filePath(name);
+        if (QFileInfo(candidate).isFile()) return candidate;
+    }
+    return {};
+}
+
+} // namespace rt
