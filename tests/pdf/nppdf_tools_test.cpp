@@ -19,6 +19,13 @@ QString writeSample(const QString& dir) {
     writeFile(dir + "/grey.png", makePng(grey));
     writeFile(dir + "/rgb.png", makePng(rgb));
     writeFile(dir + "/pal.png", makePng(pal));
+    PngSpec greyPlain = grey, rgbMasked = rgb, palPlain = pal;
+    greyPlain.trns.clear();
+    rgbMasked.trns = QByteArray("\0\x7f\0\x7f\0\x7f", 6);
+    palPlain.trns.clear();
+    writeFile(dir + "/grey2.png", makePng(greyPlain));
+    writeFile(dir + "/rgb2.png", makePng(rgbMasked));
+    writeFile(dir + "/pal2.png", makePng(palPlain));
     QImage photo(32, 16, QImage::Format_RGB32);
     photo.fill(Qt::darkGreen);
     photo.save(dir + "/photo.jpg", "JPG");
@@ -49,6 +56,9 @@ QString writeSample(const QString& dir) {
     pdf.IMAGE("pal.png", 70, 170, 20);
     pdf.IMAGE("photo.jpg", 100, 170, 32);
     pdf.IMAGE("prog.jpg", 140, 170, 32);
+    pdf.IMAGE("grey2.png", 10, 200, 20);
+    pdf.IMAGE("rgb2.png", 40, 200, 20);
+    pdf.IMAGE("pal2.png", 70, 200, 20);
     pdf.ADDPAGE();
     for (int i = 0; i < 60; ++i)
         pdf.CELL(0, 6, "Row " + QByteArray::number(i), 0, 1);
@@ -126,7 +136,10 @@ TEST_F(NppdfTools, TextIsFound) {
 
 TEST_F(NppdfTools, FilledRectangleShowsItsColourWhereItBelongs) {
     const QString prefix = *dir + "/page";
-    ASSERT_EQ(runTool("pdftoppm", {"-r", "72", "-f", "1", "-l", "1", "-singlefile", *file, prefix}), 0);
+    QByteArray messages;
+    ASSERT_EQ(
+        runTool("pdftoppm", {"-r", "72", "-f", "1", "-l", "1", "-singlefile", *file, prefix}, &messages), 0);
+    EXPECT_FALSE(messages.contains("Error")) << messages.constData();
     const QByteArray ppm = readFile(prefix + ".ppm");
     // The rectangle spans 50-90 mm across and 100-120 mm down: 1 mm is 72 / 25.4 pixels.
     auto px = [](double mm) { return int(mm * 72 / 25.4); };
@@ -147,13 +160,14 @@ TEST_F(NppdfTools, PicturesAreListedWithTheirKinds) {
     QList<QList<QByteArray>> rows;
     for (const QByteArray& line : out.split('\n').mid(2))
         if (!line.trimmed().isEmpty()) rows << line.simplified().split(' ');
-    ASSERT_EQ(rows.size(), 5) << out.constData();
-    const char* expect[5][5] = {
+    ASSERT_EQ(rows.size(), 8) << out.constData();
+    const char* expect[8][5] = {
         {"4", "4", "gray", "1", "8"},  {"2", "2", "rgb", "3", "8"},    {"2", "2", "index", "1", "4"},
-        {"32", "16", "rgb", "3", "8"}, {"32", "16", "gray", "1", "8"},
+        {"32", "16", "rgb", "3", "8"}, {"32", "16", "gray", "1", "8"}, {"4", "4", "gray", "1", "8"},
+        {"2", "2", "rgb", "3", "8"},   {"2", "2", "index", "1", "4"},
     };
-    const char* enc[5] = {"image", "image", "image", "jpeg", "jpeg"};
-    for (int i = 0; i < 5; ++i) {
+    const char* enc[8] = {"image", "image", "image", "jpeg", "jpeg", "image", "image", "image"};
+    for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(rows[i].value(2), "image");
         EXPECT_EQ(rows[i].value(3), expect[i][0]);
