@@ -1,6 +1,7 @@
 #include "ybtask.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 
@@ -84,7 +85,12 @@ void YBTASK::start(const QString& program, const QStringList& arguments) {
     // Returns as soon as the program has been started or has failed to start;
     // it does not wait for the program to end.
     if (!process->waitForStarted(-1)) {
-        errorText_ = LASTPROCERRORASTEXT(process->errorString());
+        // Qt names the system call before the system's text ("execvp: ..."); the
+        // system's text is what is kept.
+        QString text = process->errorString();
+        static const QRegularExpression callPrefix(QStringLiteral("^exec\\w*: "));
+        text.remove(callPrefix);
+        errorText_ = LASTPROCERRORASTEXT(text);
         delete process;
         return;
     }

@@ -191,6 +191,28 @@ TEST(XjMenuStyle, GrayedItemIsEmbossedWithGreyText) {
         }
 }
 
+TEST(XjMenuStyle, GrayedItemUnderTheHighlightHasHighlightColoursAndNoFrame) {
+    Bar b;
+    b.popup->popup(QPoint(10, 10));
+    b.popup->setActiveAction(b.bar.action(14));
+    ASSERT_EQ(b.popup->activeAction(), b.bar.action(14));
+    const QImage menu = b.grab();
+    const QRect item = b.rectOf(14);
+    const QColor highlight = b.palette.color(QPalette::Highlight);
+    EXPECT_EQ(QColor(menu.pixel(item.x() + c + 6, item.y() + 1)), highlight);
+    bool highlightText = false;
+    for (int y = item.y(); y <= item.bottom(); ++y)
+        for (int x = item.x() + c + 8; x < item.x() + c + 60; ++x)
+            highlightText |= QColor(menu.pixel(x, y)) == b.palette.color(QPalette::HighlightedText);
+    EXPECT_TRUE(highlightText);
+    // No frame: the box's corners keep the panel's colour.
+    const int x0 = item.x() + talvor::menupaint::floorDiv(c + 3, 2) - 7;
+    const int y0 = talvor::menupaint::floorDiv(2 * item.y() + item.height(), 2) - 8;
+    EXPECT_EQ(QColor(menu.pixel(x0 + 16, y0 + 16)), b.palette.color(QPalette::Window));
+    EXPECT_EQ(QColor(menu.pixel(x0 - 1, y0 - 1)), b.palette.color(QPalette::Window));
+    b.popup->hide();
+}
+
 TEST(XjMenuStyle, AcceleratorsBeginInOneColumnOfTheWholeBar) {
     Bar b;
     const QFontMetrics fm(b.popup->font());

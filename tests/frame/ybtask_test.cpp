@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QWidget>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -73,8 +75,8 @@ TEST(YbTask, MissingProgramGivesTheErrorTextAndShowsNothing) {
     YBTASK task;
     task.setCOMMANDLINE(talvortest::tempDir() + "/no-such-program");
     task.LAUNCH();
-    EXPECT_FALSE(task.ERRORTEXT().isEmpty());
-    EXPECT_FALSE(task.ERRORTEXT().endsWith('\n'));
+    // The system's text for the error.
+    EXPECT_EQ(task.ERRORTEXT(), QString::fromLocal8Bit(std::strerror(ENOENT)));
     EXPECT_EQ(task.PROCESSID(), 0);
     EXPECT_FALSE(task.ISTASK());
     EXPECT_EQ(QApplication::topLevelWidgets(), before);
