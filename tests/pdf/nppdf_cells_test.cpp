@@ -243,3 +243,19 @@ TEST(NppdfCells, MultiCellWithoutATableWritesNothing) {
     pdf.CLOSE();
     EXPECT_EQ(drawnLines(pdf.documentBytes()), (Lines{"BT /F1 3.53 Tf ET"}));
 }
+
+TEST(NppdfCells, WordSpacingIsWrittenAgainAfterAnAutomaticPageBreak) {
+    const QString dir = talvortest::tempDir() + "/";
+    ASSERT_TRUE(writeFile(dir + "helvetica.ftb", "*=>500"));
+    Probe pdf("P", "pt", dir);
+    pdf.OPEN();
+    pdf.ADDPAGE();
+    pdf.SETFONT("helvetica", "", 10);
+    pdf.SETY(780); // the trigger is at 785.2
+    pdf.MULTICELL(56.17, 10, "aaa bbb ccc ddd", 0, "J");
+    pdf.CLOSE();
+    const QByteArray doc = pdf.documentBytes();
+    EXPECT_EQ(drawnLines(doc, 1), (Lines{"BT /F1 10 Tf ET", "15.5 Tw"}));
+    EXPECT_EQ(drawnLines(doc, 2), (Lines{"BT /F1 10 Tf ET", "15.5 Tw", "BT 31.185 -36.35 Td (aaa bbb) Tj ET",
+                                         "0 Tw", "BT 31.185 -46.35 Td (ccc ddd) Tj ET"}));
+}

@@ -351,3 +351,20 @@ TEST(NppdfCore, OutputReplacesTheFileInsteadOfTruncatingIt) {
     EXPECT_EQ(readFile(dir + "/alias"), "old");
     EXPECT_TRUE(readFile(target).startsWith("%PDF-1.3\n"));
 }
+
+namespace {
+// An ERROR override that only takes note and returns.
+class Quiet : public Probe {
+  public:
+    QStringList seen;
+    void ERROR(const QString& message) override { seen << message; }
+};
+} // namespace
+
+TEST(NppdfCore, AnOperationStopsEvenWhenAnErrorOverrideReturns) {
+    Quiet pdf;
+    pdf.OPEN();
+    EXPECT_EQ(errorOf([&] { pdf.CLOSE(); }), "Document contains no page");
+    EXPECT_EQ(pdf.seen, QStringList{"Document contains no page"});
+    EXPECT_EQ(pdf.documentBytes(), "%PDF-1.3\n");
+}
