@@ -24,6 +24,10 @@ TEST(NppdfFonts, GeneratedTablesHoldTheCoreFontMetrics) {
     EXPECT_EQ(tableWidth("symbol.ftb", 'a'), 631);       // alpha
     EXPECT_EQ(tableWidth("zapfdingbats.ftb", '!'), 974);
     EXPECT_EQ(tableWidth("helvetica.ftb", '\n'), 0);
+    // The tables say where their metrics come from.
+    const QByteArray notice = readFile(fontDir() + "NOTICE.txt");
+    EXPECT_TRUE(notice.contains("python-matplotlib-data")) << notice.constData();
+    EXPECT_TRUE(notice.contains("helveticab.ftb from Helvetica-Bold.afm")) << notice.constData();
 }
 
 TEST(NppdfFonts, SetFontFollowsTheNameRules) {
