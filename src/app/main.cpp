@@ -1,12 +1,18 @@
+// Talvor: creates the application, runs the start-up and registers the
+// libraries' command providers on the shell.
 #include "entry/serigir_win.h"
 #include "frame/standardshellwindow.h"
+#include "frame/start.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    STANDARDSHELLWINDOW shell;
-    new SeriGirCommands(&shell); // SERIGIR
-    shell.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("Talvor"));
+    APP talvor;
+    talvor.setShellSetup([](STANDARDSHELLWINDOW* shell) {
+        // Command providers of the other libraries, one line each.
+        new SeriGirCommands(shell); // SERIGIR
+    });
+    return talvor.START(app.arguments());
 }

@@ -1,0 +1,144 @@
+#include "start.h"
+
+#include "fonksmesaj.h"
+#include "platform/core/rt.h"
+#include "splashscreen.h"
+#include "standardshellwindow.h"
+#include "talvorstate.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHash>
+#include <QLocale>
+#include <QLockFile>
+#include <QScreen>
+#include <QStandardPaths>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+QString gGuardFolder;
+
+// Guards held by this process, by name; never released before the end.
+QHash<QString, QLockFile*>& heldGuards() {
+    static QHash<QString, QLockFile*> guards;
+    return guards;
+}
+
+// Answers every box with its safe default and writes it to standard error:
+// for runs without anyone to press a button (TALVOR_MESSAGES=stderr).
+class MessageLog : public ui::ScriptedUiServices {
+  public:
+    ui::Reply message(QWidget* owner, const QString& caption, const QString& text, ui::Icon icon,
+                      ui::Buttons buttons) override {
+        std::fprintf(stderr, "%s\n%s\n", caption.toUtf8().constData(), text.toUtf8().constData());
+        std::fflush(stderr);
+        return ScriptedUiServices::message(owner, caption, text, icon, buttons);
+    }
+};
+
+} // namespace
+
+QString instanceGuardFolder() {
+    if (!gGuardFolder.isEmpty()) return gGuardFolder;
+    const QString fromEnv = qEnvironmentVariable("TALVOR_RUNTIME_DIR");
+    if (!fromEnv.isEmpty()) return fromEnv;
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+}
+
+void setInstanceGuardFolder(const QString& folder) {
+    gGuardFolder = folder;
+}
+
+bool ISAPPRUNNING(const QString& name) {
+    if (heldGuards().contains(name)) return true; // it exists already: ours
+    const QString folder = instanceGuardFolder();
+    if (!QDir().mkpath(folder)) return true;
+    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(name + QStringLiteral(".lock")));
+    // Never call a live copy's guard stale because of its age; a guard whose
+    // process is gone is taken over.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) return true;
+    heldGuards().insert(name, lock.release());
+    return false;
+}
+
+void releaseInstanceGuard(const QString& name) {
+    if (QLockFile* lock = heldGuards().take(name)) {
+        lock->unlock();
+        delete lock;
+    }
+}
+
+QString alreadyRunningText() {
+    return QStringLiteral("TALVOR 2.0 hazır yüklü...\r\nGörev çubuğunda olabilir!");
+}
+
+APP::APP(QObject* parent) : QObject(parent) {}
+
+APP::~APP() {
+    delete m_splash;
+    delete m_shell;
+}
+
+QString APP::dataFileArgument(const QStringList& arguments) {
+    if (arguments.size() < 2) return {};
+    QString name = arguments.at(1);
+    if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+        name = name.mid(1, name.size() - 2);
+    return name;
+}
+
+void APP::INITIALIZE() {
+    rt::settings().decimalSeparator = QLatin1Char('.');
+    rt::settings().searchPath =
+        rt::startupSearchPath(qEnvironmentVariable("PATH"), talvor::state().cProgKlasoru);
+    m_splash = new SPLASHSCREEN(nullptr);
+    m_splash->SHOW(splashPauseMs);
+}
+
+bool APP::STARTUP(const QStringList& arguments) {
+    // Fixed settings, whatever the user's locale says.
+    rt::fixStartupSettings();
+    QLocale::setDefault(QLocale::c());
+
+    if (ISAPPRUNNING(QStringLiteral("TALVOR"))) {
+        ERRMESS(nullptr, QString(), alreadyRunningText());
+        return false;
+    }
+
+    talvor::TalvorState& s = talvor::state();
+    s.cProgKlasoru = QDir::cleanPath(QCoreApplication::applicationDirPath());
+    s.cProgSurucu.clear(); // no drive letters here
+
+    INITIALIZE();
+
+    m_file = dataFileArgument(arguments);
+
+    m_shell = new STANDARDSHELLWINDOW(nullptr);
+    if (m_setup) m_setup(m_shell);
+    if (!m_file.isEmpty()) m_shell->DOOPENFILE(m_file);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        QSize size = m_shell->size().boundedTo(area.size());
+        m_shell->resize(size);
+        m_shell->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+    m_shell->show();
+    if (m_splash) m_splash->raise();
+    return true;
+}
+
+int APP::START(const QStringList& arguments) {
+    static MessageLog log;
+    if (qEnvironmentVariable("TALVOR_MESSAGES") == QLatin1String("stderr")) ui::setServices(&log);
+    if (!STARTUP(arguments)) return 0;
+    m_shell->setAttribute(Qt::WA_DeleteOnClose);
+    QApplication::setQuitOnLastWindowClosed(false);
+    connect(m_shell, &QObject::destroyed, qApp, &QCoreApplication::quit);
+    return QApplication::exec();
+}

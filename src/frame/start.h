@@ -1,0 +1,62 @@
+#pragma once
+// The program's start-up: fixed settings, the single-instance guard, the
+// splash, the shell with the data file named on the command line, the loop.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "splashscreen.h"
+#include "standardshellwindow.h"
+
+// True when another copy already runs (or the guard cannot be made). The guard
+// is a lock file of that name in the runtime folder, held until the process
+// ends; a lock left by a copy that died does not count. Asking twice in one
+// process answers true the second time.
+bool ISAPPRUNNING(const QString& name);
+// The folder of the guard: $TALVOR_RUNTIME_DIR, else the user's runtime folder,
+// else the temporary folder. Tests may set another (empty: back to that rule).
+QString instanceGuardFolder();
+void setInstanceGuardFolder(const QString& folder);
+// Lets go of a guard this process holds (for tests).
+void releaseInstanceGuard(const QString& name);
+
+// The text of the box a second copy shows.
+QString alreadyRunningText();
+
+class APP : public QObject {
+    Q_OBJECT
+  public:
+    explicit APP(QObject* parent = nullptr);
+    ~APP() override;
+
+    // Runs after the shell is created and before the command-line file is
+    // opened: the place where the libraries register their command providers.
+    void setShellSetup(std::function<void(STANDARDSHELLWINDOW*)> setup) { m_setup = std::move(setup); }
+
+    // The whole start-up and the message loop; returns the loop's exit code.
+    int START(const QStringList& arguments);
+    // Start-up without the loop: false when another copy runs (nothing was
+    // created then).
+    bool STARTUP(const QStringList& arguments);
+    // Decimal separator, search path, splash.
+    void INITIALIZE();
+
+    STANDARDSHELLWINDOW* shell() const { return m_shell; }
+    SPLASHSCREEN* splash() const { return m_splash; }
+    QString commandLineFile() const { return m_file; }
+
+    // The first argument after the program's path with enclosing double
+    // quotes removed; "" when there is none.
+    static QString dataFileArgument(const QStringList& arguments);
+
+    // How long start-up holds after showing the splash (tests set 0).
+    int splashPauseMs = 2000;
+
+  private:
+    std::function<void(STANDARDSHELLWINDOW*)> m_setup;
+    QPointer<STANDARDSHELLWINDOW> m_shell;
+    QPointer<SPLASHSCREEN> m_splash;
+    QString m_file;
+};

@@ -1,0 +1,188 @@
+#include "frame/start.h"
+
+#include "frame/talvorstate.h"
+#include "platform/core/rt.h"
+#include "platform/uiservices.h"
+
+#include "testmain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QProcess>
+#include <QScreen>
+#include <QSysInfo>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct GuardFolder {
+    QString folder = talvortest::tempDir();
+    GuardFolder() { setInstanceGuardFolder(folder); }
+    ~GuardFolder() {
+        releaseInstanceGuard("TALVOR");
+        releaseInstanceGuard("OTHER");
+        setInstanceGuardFolder(QString());
+    }
+};
+
+} // namespace
+
+TEST(Start, DataFileArgumentDropsEnclosingQuotes) {
+    struct Case {
+        QStringList args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"talvor"}, ""},
+        {{"talvor", "/d/A.TVD"}, "/d/A.TVD"},
+        {{"talvor", "\"/d/Proje Verisi/A B.TVD\""}, "/d/Proje Verisi/A B.TVD"},
+        {{"talvor", "\"/d/yarım.TVD"}, "\"/d/yarım.TVD"},
+        {{"talvor", "\"\""}, ""},
+        {{"talvor", "first.TVD", "second.TVD"}, "first.TVD"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(APP::dataFileArgument(c.args), c.expected) << c.args.join('|').toStdString();
+}
+
+TEST(Start, GuardIsHeldOncePerName) {
+    GuardFolder g;
+    EXPECT_FALSE(ISAPPRUNNING("TALVOR"));
+    EXPECT_TRUE(QFileInfo::exists(g.folder + "/TALVOR.lock"));
+    EXPECT_TRUE(ISAPPRUNNING("TALVOR"));
+    EXPECT_FALSE(ISAPPRUNNING("OTHER"));
+    releaseInstanceGuard("TALVOR");
+    EXPECT_FALSE(ISAPPRUNNING("TALVOR"));
+}
+
+TEST(Start, GuardLeftByADeadCopyDoesNotBlock) {
+    GuardFolder g;
+    // The pid of a process that has ended.
+    QProcess gone;
+    gone.start("/bin/true", {});
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 pid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    QFile lock(g.folder + "/TALVOR.lock");
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(pid) + "\ntalvor\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+    EXPECT_FALSE(ISAPPRUNNING("TALVOR"));
+}
+
+TEST(Start, SecondCopyShowsTheBoxAndCreatesNothing) {
+    GuardFolder g;
+    ui::ScriptedUiGuard ui;
+    ASSERT_FALSE(ISAPPRUNNING("TALVOR")); // the first copy
+    APP app;
+    bool setupRan = false;
+    app.setShellSetup([&](STANDARDSHELLWINDOW*) { setupRan = true; });
+    app.splashPauseMs = 0;
+    EXPECT_FALSE(app.STARTUP({"talvor", "/d/A.TVD"}));
+    ASSERT_EQ(ui->requests.size(), 1);
+    const ui::UiRequest& r = ui->requests.first();
+    EXPECT_EQ(r.text, "TALVOR 2.0 hazır yüklü...\r\nGörev çubuğunda olabilir!");
+    EXPECT_EQ(r.caption, "Hata...");
+    EXPECT_EQ(r.icon, ui::Icon::Stop);
+    EXPECT_EQ(r.buttons, ui::Buttons::Ok);
+    EXPECT_FALSE(r.hadOwner);
+    EXPECT_EQ(app.shell(), nullptr);
+    EXPECT_EQ(app.splash(), nullptr);
+    EXPECT_EQ(STANDARDSHELLWINDOW::instance(), nullptr);
+    EXPECT_FALSE(setupRan);
+}
+
+TEST(Start, StartUpShowsSplashAndCentredShellInOrder) {
+    GuardFolder g;
+    ui::ScriptedUiGuard ui;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    rt::setNeutral();
+    APP app;
+    app.splashPauseMs = 0;
+    QStringList order;
+    app.setShellSetup([&](STANDARDSHELLWINDOW* shell) {
+        order << "setup";
+        EXPECT_FALSE(shell->isVisible());
+        EXPECT_NE(app.splash(), nullptr);
+    });
+    ASSERT_TRUE(app.STARTUP({"talvor"}));
+    EXPECT_EQ(app.commandLineFile(), "");
+    EXPECT_EQ(order, QStringList{"setup"});
+    EXPECT_TRUE(ui->requests.isEmpty());
+    // Settings fixed whatever the locale.
+    EXPECT_EQ(rt::dateFormat(), "DD/MM/YYYY");
+    EXPECT_EQ(QLocale().decimalPoint(), ".");
+    EXPECT_EQ(talvor::state().cProgKlasoru, QDir::cleanPath(QCoreApplication::applicationDirPath()));
+    EXPECT_FALSE(talvor::state().cProgKlasoru.endsWith('/'));
+    EXPECT_TRUE(rt::settings().searchPath.endsWith(talvor::state().cProgKlasoru));
+
+    STANDARDSHELLWINDOW* shell = app.shell();
+    ASSERT_NE(shell, nullptr);
+    EXPECT_TRUE(shell->isVisible());
+    EXPECT_EQ(shell->windowTitle(), STANDARDSHELLWINDOW::noFileCaption());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((shell->geometry().center() - area.center()).manhattanLength(), 2);
+
+    QPointer<SPLASHSCREEN> splash = app.splash();
+    ASSERT_FALSE(splash.isNull());
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_TRUE(splash->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(splash->closeTimer()->isActive());
+    EXPECT_EQ(splash->closeTimer()->interval(), 3000);
+    EXPECT_TRUE(splash->closeTimer()->isSingleShot());
+    // The timer fires: the splash is gone.
+    splash->TIMER();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(splash.isNull());
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(Start, CommandLineFileIsHandedToTheShellQuotesRemoved) {
+    GuardFolder g;
+    ui::ScriptedUiGuard ui;
+    APP app;
+    app.splashPauseMs = 0;
+    ASSERT_TRUE(app.STARTUP({"talvor", "\"/tmp/Proje Verisi/A B.TVD\""}));
+    EXPECT_EQ(app.commandLineFile(), "/tmp/Proje Verisi/A B.TVD");
+    ASSERT_NE(app.shell(), nullptr);
+    EXPECT_TRUE(app.shell()->isVisible());
+}
+
+TEST(Splash, TextPictureAndSize) {
+    SPLASHSCREEN splash;
+    EXPECT_EQ(splash.windowTitle(), "Dialog Caption");
+    EXPECT_EQ(splash.SPLASHTEXT()->text(),
+              "     TALVOR 2.0     \nYATIRIM PROJELERİ EKONOMİK DEĞERLENDİRME PROGRAMI");
+    EXPECT_EQ(SPLASHSCREEN::picture().size(), QSize(341, 296));
+    EXPECT_TRUE(splash.SPLASHTEXT()->font().bold());
+    EXPECT_EQ(splash.SPLASHTEXT()->font().pointSize(), 12);
+    EXPECT_EQ(splash.size(), QSize(366, 401));
+}
+
+TEST(Start, SecondProcessShowsTheGuardsTextAndEndsWithoutAWindow) {
+    const QString program = QStringLiteral(TALVOR_BINARY_DIR) + "/talvor";
+    if (!QFileInfo(program).isExecutable())
+        GTEST_SKIP() << "the program is not built: " << program.toStdString();
+    GuardFolder g;
+    ASSERT_FALSE(ISAPPRUNNING("TALVOR")); // this test is the first copy
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TALVOR_RUNTIME_DIR", g.folder);
+    env.insert("TALVOR_MESSAGES", "stderr");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(env);
+    second.start(program, {});
+    ASSERT_TRUE(second.waitForStarted());
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    const QString err = QString::fromUtf8(second.readAllStandardError());
+    EXPECT_TRUE(err.contains("Hata...\nTALVOR 2.0 hazır yüklü...\r\nGörev çubuğunda olabilir!\n"))
+        << err.toStdString();
+}
