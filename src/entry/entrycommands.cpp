@@ -1,7 +1,9 @@
 #include "entrycommands.h"
 
 #include "frame/standardshellwindow.h"
-#include "itementrywindow.h"
+#include "islegelwin.h"
+#include "islemaswin.h"
+#include "yatmaswin.h"
 
 EntryCommands::EntryCommands(STANDARDSHELLWINDOW* shell, QObject* parent) : QObject(parent), shell_(shell) {}
 

@@ -102,21 +102,3 @@ class ItemEntryWindow : public QWidget {
     bool closed_ = false;
     QString lastStatus_;
 };
-
-class YAT_MAS_WIN : public ItemEntryWindow {
-    Q_OBJECT
-  public:
-    explicit YAT_MAS_WIN(QWidget* owner = nullptr) : ItemEntryWindow(Kind::YatMas, owner) {}
-};
-
-class ISLE_MAS_WIN : public ItemEntryWindow {
-    Q_OBJECT
-  public:
-    explicit ISLE_MAS_WIN(QWidget* owner = nullptr) : ItemEntryWindow(Kind::IsMas, owner) {}
-};
-
-class ISLE_GEL_WIN : public ItemEntryWindow {
-    Q_OBJECT
-  public:
-    explicit ISLE_GEL_WIN(QWidget* owner = nullptr) : ItemEntryWindow(Kind::IsGel, owner) {}
-};

@@ -1,8 +1,10 @@
 #pragma once
 // Shared set-up of the item entry window tests: a clean state with a data
 // file "open" and scripted message boxes and dialogs.
-#include "entry/itementrywindow.h"
+#include "entry/islegelwin.h"
+#include "entry/islemaswin.h"
 #include "entry/talvorbrowsers.h"
+#include "entry/yatmaswin.h"
 #include "frame/talvorstate.h"
 #include "platform/core/dbftable.h"
 #include "platform/uiservices.h"
@@ -70,7 +72,13 @@ class ItemWindowTest : public ::testing::Test {
         Grid* g = w->browser();
         for (QChar ch : text) {
             QWidget* target = g->cellEditor() ? g->cellEditor() : static_cast<QWidget*>(g);
-            QTest::keyClick(target, ch.toLatin1());
+            if (ch.unicode() < 128) {
+                QTest::keyClick(target, ch.toLatin1());
+            } else {
+                const auto key = static_cast<Qt::Key>(ch.toUpper().unicode());
+                QTest::sendKeyEvent(QTest::Press, target, key, QString(ch), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Release, target, key, QString(ch), Qt::NoModifier);
+            }
         }
     }
     static void enter(ItemEntryWindow* w) {

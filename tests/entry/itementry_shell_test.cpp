@@ -1,0 +1,163 @@
+#include "entry/entrycommands.h"
+#include "entry/talvormenus.h"
+#include "frame/standardshellwindow.h"
+#include "itementry_fixture.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
+
+using namespace entrytest;
+
+namespace {
+
+// Stands for the analysis library: counts the appraisal command.
+class AnalysisStandIn : public QObject {
+    Q_OBJECT
+  public:
+    int appraisals = 0;
+  public slots:
+    void EHESAPLAR() { ++appraisals; }
+};
+
+class ShellEntryTest : public ItemWindowTest {
+  protected:
+    void SetUp() override {
+        ItemWindowTest::SetUp();
+        shell = std::make_unique<STANDARDSHELLWINDOW>();
+        commands = std::make_unique<EntryCommands>(shell.get());
+        shell->addCommandProvider(commands.get());
+        shell->addCommandProvider(&analysis);
+        shell->MI_ENADISABLE();
+        shell->resize(900, 600);
+        shell->show();
+        shell->activateWindow();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        // Children first, as the shell's own close does.
+        shell->closeAllChildren();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        shell.reset();
+        commands.reset();
+        ItemWindowTest::TearDown();
+    }
+    ItemEntryWindow* openByCommand(const QString& command) {
+        EXPECT_TRUE(shell->runCommand(command));
+        QCoreApplication::processEvents();
+        return commands->lastWindow();
+    }
+
+    std::unique_ptr<STANDARDSHELLWINDOW> shell;
+    std::unique_ptr<EntryCommands> commands;
+    AnalysisStandIn analysis;
+};
+
+TEST_F(ShellEntryTest, EveryCommandOpensANewWindowWithItsOwnMenuBar) {
+    ItemEntryWindow* a = openByCommand("YAMASGIR");
+    ItemEntryWindow* b = openByCommand("YAMASGIR");
+    ItemEntryWindow* c = openByCommand("ISMASGIR");
+    ItemEntryWindow* d = openByCommand("ISGELGIR");
+    ASSERT_TRUE(a && b && c && d);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(shell->mdiArea()->subWindowList().size(), 4);
+    EXPECT_EQ(qobject_cast<ISLE_GEL_WIN*>(d), d);
+    // Sized to the shell's client area at its top-left.
+    QMdiSubWindow* sub = shell->mdiArea()->activeSubWindow();
+    EXPECT_EQ(sub->widget(), d);
+    EXPECT_EQ(sub->pos(), QPoint(0, 0));
+    EXPECT_EQ(sub->size(), shell->mdiArea()->viewport()->size());
+    EXPECT_EQ(shell->actualMenu(), d->menuBar());
+    EXPECT_EQ(d->menuBar()->action(girmenu::Amount)->text(), "Tutar &Hesapla\tCtrl+H");
+}
+
+TEST_F(ShellEntryTest, CtrlHComputesTheAmountAndDoesNotStartTheAppraisal) {
+    talvor::state().aYatMas = {ymRow("1", "gübre", "3", "2.5")};
+    ItemEntryWindow* w = openByCommand("YAMASGIR");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(shell->isActiveWindow());
+    w->browser()->setFocus();
+    QTest::keyClick(w->browser(), Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(w->server()->data()[0][4], QString("7.50").rightJustified(20));
+    EXPECT_EQ(shell->mdiArea()->activeSubWindow()->widget(), w);
+    EXPECT_EQ(analysis.appraisals, 0);
+}
+
+TEST_F(ShellEntryTest, CtrlHWhileTypingCommitsTheCellFirst) {
+    talvor::state().aYatMas = {ymRow("1", "gübre", "3")};
+    ItemEntryWindow* w = openByCommand("YAMASGIR");
+    goTo(w, 1, 4);
+    type(w, "4");
+    ASSERT_TRUE(w->browser()->isEditing());
+    QTest::keyClick(w->browser()->cellEditor(), Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(w->server()->data()[0][3], QString("4").leftJustified(18));
+    EXPECT_EQ(w->server()->data()[0][4], QString("12.00").rightJustified(20));
+    EXPECT_EQ(analysis.appraisals, 0);
+}
+
+TEST_F(ShellEntryTest, KeysAndToolbarOfTheItemWindowAreLive) {
+    talvor::state().aIsMas = {imRow("1", "mazot")};
+    ItemEntryWindow* w = openByCommand("ISMASGIR");
+    goTo(w, 1, 2);
+    QTest::keyClick(w->browser(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(talvor::state().uPano.toString(), QString("mazot").leftJustified(30));
+    // The toolbar's append button runs the window's APPEND.
+    QToolBar* bar = w->menuBar()->toolBar();
+    ASSERT_TRUE(bar);
+    QAction* append = w->menuBar()->action(girmenu::Append);
+    ASSERT_TRUE(bar->actions().contains(append));
+    append->trigger();
+    EXPECT_EQ(w->server()->recCount(), 2);
+}
+
+TEST_F(ShellEntryTest, CascadeOfTheItemMenuReachesTheShell) {
+    openByCommand("YAMASGIR");
+    ItemEntryWindow* w = openByCommand("ISMASGIR");
+    w->menuBar()->action(girmenu::Cascade)->trigger();
+    // Cascaded children no longer fill the client area.
+    EXPECT_NE(shell->mdiArea()->activeSubWindow()->size(), shell->mdiArea()->viewport()->size());
+}
+
+TEST_F(ShellEntryTest, TheShellClosesEntryWindowsWithTheirWriteBack) {
+    auto& s = talvor::state();
+    ItemEntryWindow* w = openByCommand("ISGELGIR");
+    w->APPEND();
+    goTo(w, 1, 2);
+    type(w, "süt");
+    ASSERT_TRUE(w->browser()->isEditing());
+    EXPECT_TRUE(shell->closeDataWindows());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shell->mdiArea()->subWindowList().isEmpty());
+    ASSERT_EQ(s.aIsGel.size(), 1);
+    EXPECT_EQ(s.aIsGel[0][1], QString("süt").leftJustified(30));
+    EXPECT_TRUE(s.lIsGelDeg);
+    EXPECT_EQ(shell->actualMenu(), shell->shellMenu());
+}
+
+TEST_F(ShellEntryTest, ScreenshotOfAnInvestmentWindowWithData) {
+    talvor::state().aYatMas = {
+        ymRow("0", "Arazi", "10", "15000", "150000.00", ""),
+        ymRow("0", "Ahır binası", "1", "85000", "85000.00", "4"),
+        ymRow("1", "Süt sağım makinesi", "2", "12500.50", "25001.00", "10"),
+        ymRow("1", "Traktör", "1", "310000", "310000.00", "8"),
+        ymRow("2", "Çit ve şöşe yol", "400", "12.75", "5100.00", "5"),
+    };
+    ItemEntryWindow* w = openByCommand("YAMASGIR");
+    goTo(w, 3, 2);
+    QCoreApplication::processEvents();
+    const QImage image = shell->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    const QString dir = QStringLiteral(TALVOR_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(image.save(dir + "/yat_mas_win.png"));
+    // The first data row is painted on the light grey of odd rows.
+    const QRect first = w->browser()->visualRect(cell(w, 1, 3));
+    const QPoint inCell = w->browser()->viewport()->mapTo(shell.get(), first.topLeft() + QPoint(3, 3));
+    EXPECT_EQ(image.pixelColor(inCell * image.devicePixelRatio()), QColor(190, 190, 190));
+}
+
+} // namespace
+
+#include "itementry_shell_test.moc"
