@@ -5,6 +5,11 @@
 #include "frame/standardshellwindow.h"
 #include "frame/talvorstate.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 namespace talvor {
 
 namespace {
@@ -96,6 +101,17 @@ const FieldGroup& isGelFields() {
 const FieldGroup& seriFields() {
     static const FieldGroup g = group({{"NO", 2}, {"UYIL", 8}, {"URETIM", 12}});
     return g;
+}
+
+QString dataFolder() {
+    QString program = state().cProgKlasoru;
+    if (program.isEmpty()) program = QCoreApplication::applicationDirPath();
+    const QString beside = QDir(program).filePath(QStringLiteral("Data"));
+    if (QDir().mkpath(beside) && QFileInfo(beside).isWritable()) return beside;
+    const QString own = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                            .filePath(QStringLiteral("Data"));
+    QDir().mkpath(own);
+    return own;
 }
 
 bool createDataFile(const QString& path, QString* error) {

@@ -25,6 +25,11 @@ const FieldGroup& isMasFields();  // YIL2 ITEM2 ADET2 FIAT2 TUTAR2
 const FieldGroup& isGelFields();  // YIL3 ITEM3 ADET3 FIAT3 TUTAR3
 const FieldGroup& seriFields();   // NO UYIL URETIM
 
+// The folder where data files are created and the file dialogs start:
+// "Data" beside the program, or the user's own data folder where that one
+// cannot be written. Created when missing.
+QString dataFolder();
+
 // Creates an empty data file (an existing one is replaced). False with the
 // reason in `error` when it could not be written.
 bool createDataFile(const QString& path, QString* error = nullptr);

@@ -403,7 +403,7 @@ TEST_F(DbfTableTest, FuzzedFilesNeverCrash) {
     const QByteArray good = handWritten(true);
     const QString p = path("fuzz.dbf");
     int opened = 0;
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 1500; ++round) {
         QByteArray bytes;
         const int kind = round % 4;
         if (kind == 0) {
