@@ -355,7 +355,10 @@ TEST_F(ShellFixture, ShellCloseIsCancelledWhileAChildStaysOpen) {
     shell->addChild(stubborn);
     EXPECT_FALSE(shell->close());
     EXPECT_TRUE(shell->isVisible());
+    // The children are asked first: nothing else was asked.
+    EXPECT_TRUE(ui->requests.isEmpty());
     stubborn->refuseClose = false;
+    ui->pushReply(ui::Reply::Yes); // the exit question, where one is asked
     EXPECT_TRUE(shell->close());
     EXPECT_TRUE(stubborn->calls.contains("close"));
 }
