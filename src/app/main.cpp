@@ -1,5 +1,6 @@
 // Talvor: creates the application, runs the start-up and registers the
 // libraries' command providers on the shell.
+#include "entry/entrycommands.h"
 #include "entry/serigir_win.h"
 #include "frame/standardshellwindow.h"
 #include "frame/start.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     talvor.setShellSetup([](STANDARDSHELLWINDOW* shell) {
         // Command providers of the other libraries, one line each.
         new SeriGirCommands(shell); // SERIGIR
+        shell->addCommandProvider(new EntryCommands(shell, shell)); // YAMASGIR, ISMASGIR, ISGELGIR
     });
     return talvor.START(app.arguments());
 }

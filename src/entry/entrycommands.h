@@ -3,7 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
-class ItemEntryWindow;
+#include "itementrywindow.h"
+
 class STANDARDSHELLWINDOW;
 
 class EntryCommands : public QObject {
