@@ -1,15 +1,91 @@
 #include "toneplayer.h"
 
+#include <QGuiApplication>
+#include <QtEndian>
+#include <cmath>
+#include <dlfcn.h>
+
 namespace {
 
 TonePlayer* gPlayer = nullptr;
 
 TonePlayer& defaultPlayer() {
-    static SilentTonePlayer player;
+    static SoundTonePlayer player;
     return player;
 }
 
+// The few ALSA calls the player needs, looked up in libasound at run time.
+struct Alsa {
+    using Open = int (*)(void**, const char*, int, int);
+    using SetParams = int (*)(void*, int, int, unsigned, unsigned, int, unsigned);
+    using WriteI = long (*)(void*, const void*, unsigned long);
+    using Drain = int (*)(void*);
+    using Close = int (*)(void*);
+    Open open = nullptr;
+    SetParams setParams = nullptr;
+    WriteI writei = nullptr;
+    Drain drain = nullptr;
+    Close close = nullptr;
+    bool ok = false;
+
+    Alsa() {
+        void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return;
+        open = reinterpret_cast<Open>(dlsym(lib, "snd_pcm_open"));
+        setParams = reinterpret_cast<SetParams>(dlsym(lib, "snd_pcm_set_params"));
+        writei = reinterpret_cast<WriteI>(dlsym(lib, "snd_pcm_writei"));
+        drain = reinterpret_cast<Drain>(dlsym(lib, "snd_pcm_drain"));
+        close = reinterpret_cast<Close>(dlsym(lib, "snd_pcm_close"));
+        ok = open && setParams && writei && drain && close;
+    }
+};
+
+constexpr int playbackStream = 0;    // SND_PCM_STREAM_PLAYBACK
+constexpr int formatS16LE = 2;       // SND_PCM_FORMAT_S16_LE
+constexpr int accessInterleaved = 3; // SND_PCM_ACCESS_RW_INTERLEAVED
+constexpr int sampleRate = 22050;
+
+bool soundWanted() {
+    if (qEnvironmentVariable("TALVOR_SOUND") == QLatin1String("0")) return false;
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
+    return true;
+}
+
 } // namespace
+
+QByteArray SoundTonePlayer::samples(const QList<Tone>& tones, int rate) {
+    QByteArray out;
+    for (const Tone& t : tones) {
+        const int count = std::max(0, int(qint64(rate) * t.ms / 1000));
+        const int fade = std::min(count / 2, rate / 500); // 2 ms ramps against clicks
+        for (int i = 0; i < count; ++i) {
+            // A square wave, like the PC speaker's.
+            const double phase = std::fmod(double(i) * t.hz / rate, 1.0);
+            double amp = t.hz > 0 ? (phase < 0.5 ? 0.3 : -0.3) : 0.0;
+            if (i < fade) amp *= double(i) / fade;
+            if (count - 1 - i < fade) amp *= double(count - 1 - i) / fade;
+            const qint16 v = qint16(std::lround(amp * 32767));
+            char bytes[2];
+            qToLittleEndian(v, bytes);
+            out.append(bytes, 2);
+        }
+    }
+    return out;
+}
+
+void SoundTonePlayer::play(const QList<Tone>& tones) {
+    if (tones.isEmpty() || !soundWanted()) return;
+    static const Alsa alsa;
+    if (!alsa.ok) return;
+    void* pcm = nullptr;
+    if (alsa.open(&pcm, "default", playbackStream, 0) < 0 || !pcm) return;
+    if (alsa.setParams(pcm, formatS16LE, accessInterleaved, 1, sampleRate, 1, 200000) >= 0) {
+        const QByteArray data = samples(tones, sampleRate);
+        alsa.writei(pcm, data.constData(), static_cast<unsigned long>(data.size() / 2));
+        alsa.drain(pcm);
+    }
+    alsa.close(pcm);
+}
 
 TonePlayer& tonePlayer() {
     return gPlayer ? *gPlayer : defaultPlayer();

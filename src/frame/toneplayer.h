@@ -2,6 +2,7 @@
 // Short tones (frequency, length), played one after another. The real player
 // generates the tones for the sound device where there is one and is silent
 // otherwise; tests install a RecordingTonePlayer.
+#include <QByteArray>
 #include <QList>
 
 struct Tone {
@@ -20,6 +21,16 @@ class TonePlayer {
 class SilentTonePlayer : public TonePlayer {
   public:
     void play(const QList<Tone>&) override {}
+};
+
+// Plays through the ALSA library when it and a sound device are there (the
+// library is loaded at run time); silent otherwise, and in offscreen runs or
+// with TALVOR_SOUND=0.
+class SoundTonePlayer : public TonePlayer {
+  public:
+    void play(const QList<Tone>& tones) override;
+    // The 16-bit mono samples of the tones at `rate` samples per second.
+    static QByteArray samples(const QList<Tone>& tones, int rate);
 };
 
 class RecordingTonePlayer : public TonePlayer {

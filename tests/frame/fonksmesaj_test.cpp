@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 using ui::Buttons;
@@ -180,4 +181,19 @@ TEST(SystemHelpers, LinkIconToItem) {
     EXPECT_FALSE(menu.action(2)->icon().isNull());
     EXPECT_FALSE(LINKICONTOITEM(pm, &menu, 3));
     EXPECT_FALSE(LINKICONTOITEM(pm, nullptr, 2));
+}
+
+TEST(Tones, SamplesHaveTheToneLengthsAndPitch) {
+    const QByteArray data = SoundTonePlayer::samples({{300, 55}, {100, 55}}, 22050);
+    const int perTone = 22050 * 55 / 1000;
+    ASSERT_EQ(data.size(), 2 * 2 * perTone);
+    // Sign changes of the first tone: two per period.
+    auto sample = [&](int i) { return qFromLittleEndian<qint16>(data.constData() + 2 * i); };
+    int changes = 0;
+    for (int i = 1; i < perTone; ++i)
+        if ((sample(i) >= 0) != (sample(i - 1) >= 0)) ++changes;
+    EXPECT_NEAR(changes, 2 * 300 * 55 / 1000, 2);
+    // Offscreen the real player is silent and returns at once.
+    SoundTonePlayer player;
+    player.play({{300, 55}});
 }
