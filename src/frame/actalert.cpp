@@ -1,6 +1,6 @@
 #include "actalert.h"
 
-#include "platform/toolbarimages.h"
+#include "about.h"
 #include "talvorstate.h"
 
 #include <QCloseEvent>
@@ -58,7 +58,7 @@ ACTALERT::ACTALERT(QWidget* owner, const QVariant& /*extra*/)
     setModal(false);
     setWindowTitle(caption());
     setAccessibleDescription(caption());
-    setWindowIcon(toolbarimages::appIcon());
+    setWindowIcon(_0TLRICO());
 
     QFont dialogFont(QStringLiteral("MS Shell Dlg"));
     dialogFont.setPointSize(8);

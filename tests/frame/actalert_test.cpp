@@ -39,6 +39,7 @@ TEST(ActAlert, ShowsItsCaptionAndMessageBeforeTheCommandGoesOn) {
     EXPECT_TRUE(dialog->FIXEDTEXT1()->font().bold());
     EXPECT_EQ(dialog->FIXEDTEXT1()->font().pointSize(), 10);
     EXPECT_EQ(dialog->parentWidget(), &owner);
+    EXPECT_FALSE(dialog->windowIcon().isNull());
     // No close box; the whole message fits.
     EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowSystemMenuHint));
