@@ -1,5 +1,6 @@
 #include "itementrywindow.h"
 
+#include "frame/about.h"
 #include "frame/calculator.h"
 #include "frame/fonksgenel.h"
 #include "frame/standardshellwindow.h"
@@ -55,18 +56,21 @@ ItemEntryWindow::ItemEntryWindow(Kind kind, QWidget* owner) : QWidget(nullptr), 
         oDCBrowser = new PYM_BBROWSER(this);
         setObjectName(QStringLiteral("YAT_MAS_WIN"));
         setWindowTitle(QStringLiteral("Yatırım Masrafları Girişi"));
+        setWindowIcon(YMASRAF());
         resize(632, 390);
         break;
     case Kind::IsMas:
         oDCBrowser = new PIM_BBROWSER(this);
         setObjectName(QStringLiteral("ISLE_MAS_WIN"));
         setWindowTitle(QStringLiteral("İşletme Masrafları Girişi"));
+        setWindowIcon(IMASRAF());
         resize(554, 392);
         break;
     case Kind::IsGel:
         oDCBrowser = new PIG_BBROWSER(this);
         setObjectName(QStringLiteral("ISLE_GEL_WIN"));
         setWindowTitle(QStringLiteral("Gelir Yılı"));
+        setWindowIcon(IGELIRLER());
         resize(549, 332);
         break;
     }
@@ -489,7 +493,7 @@ void ItemEntryWindow::HELPCOMMANDS() {
 }
 
 void ItemEntryWindow::PHAKKINDA() {
-    if (STANDARDSHELLWINDOW* s = shell()) s->PHAKKINDA();
+    showAbout(this);
 }
 
 void ItemEntryWindow::contextMenuEvent(QContextMenuEvent* event) {

@@ -112,6 +112,22 @@ TEST_F(ShellEntryTest, KeysAndToolbarOfTheItemWindowAreLive) {
     EXPECT_EQ(w->server()->recCount(), 2);
 }
 
+TEST_F(ShellEntryTest, HelpKeysOfTheItemWindow) {
+    ItemEntryWindow* w = openByCommand("ISGELGIR");
+    w->browser()->setFocus();
+    QTest::keyClick(w->browser(), Qt::Key_F3);
+    ASSERT_TRUE(shell->helpWindow());
+    EXPECT_EQ(shell->helpWindow()->currentTopic(), "Talvor Verileri Girişi");
+    EXPECT_TRUE(shell->helpWindow()->topicFound());
+    QTest::keyClick(w->browser(), Qt::Key_F1);
+    EXPECT_EQ(shell->helpWindow()->currentTopic(), "HelpIndex");
+    // F4: the About dialog, owned by the item window.
+    QTest::keyClick(w->browser(), Qt::Key_F4);
+    const QList<ui::UiRequest> dialogs = ui->requestsOf(ui::UiRequest::Kind::Dialog);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].owner.data(), w);
+}
+
 TEST_F(ShellEntryTest, CascadeOfTheItemMenuReachesTheShell) {
     openByCommand("YAMASGIR");
     ItemEntryWindow* w = openByCommand("ISMASGIR");
