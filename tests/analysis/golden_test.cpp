@@ -31,43 +31,17 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The item tables of an open data table: every record whose group key is not
-// blank gives a row of that group's fields.
-talvor::ItemTable loadGroup(DbfTable& table, const QStringList& fields) {
-    talvor::ItemTable rows;
-    for (table.goTop(); !table.eof(); table.skip()) {
-        if (talvor::isBlank(table.fieldGet(fields.first()))) continue;
-        talvor::ItemRow row;
-        for (const QString& f : fields)
-            row.append(table.fieldGet(f));
-        rows.append(row);
-    }
-    return rows;
-}
-
 class GoldenReport : public ::testing::Test {
   protected:
     void SetUp() override {
-        resetState();
         folder = talvortest::tempDir();
-        dataPath = folder + "/CIFTLIK.TVD";
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TALVOR_TEST_DATA "/analysis/CIFTLIK.TVD"), dataPath));
-        QFile::setPermissions(dataPath, QFile::ReadOwner | QFile::WriteOwner);
-        auto table = std::make_shared<DbfTable>();
-        ASSERT_TRUE(table->open(dataPath)) << table->errorString().toStdString();
-        auto& s = talvor::state();
-        s.aYatMas = loadGroup(*table, {"YIL1", "ITEM1", "ADET1", "FIAT1", "TUTAR1", "AORAN"});
-        s.aIsMas = loadGroup(*table, {"YIL2", "ITEM2", "ADET2", "FIAT2", "TUTAR2"});
-        s.aIsGel = loadGroup(*table, {"YIL3", "ITEM3", "ADET3", "FIAT3", "TUTAR3"});
-        s.aSeri = loadGroup(*table, {"NO", "UYIL", "URETIM"});
-        s.oVeriDosyasi = table;
-        s.cVeriDosyasi = dataPath;
+        dataPath = openFixture(folder);
+        ASSERT_FALSE(dataPath.isEmpty());
         talvor::analysis::setReportClock([] { return QDateTime(QDate(2026, 12, 17), QTime(14, 30, 5)); });
     }
     void TearDown() override {
         talvor::analysis::setReportClock({});
-        resetState();
-        talvor::state().oVeriDosyasi.reset();
+        closeFixture();
     }
 
     void compareWithGolden(const QString& goldenName) {
