@@ -1,4 +1,5 @@
 #include "frame/calculator.h"
+#include "platform/uiservices.h"
 
 #include "testmain.h"
 
@@ -47,8 +48,11 @@ TEST(Calculator, StartsTheProgramOfTheSettingTwice) {
     qputenv("TALVOR_CALCULATOR", setting);
     EXPECT_TRUE(talvor::startCalculator());
     EXPECT_TRUE(talvor::startCalculator());
+    // A calculator that cannot be started: nothing is shown.
+    ui::ScriptedUiGuard ui;
     qputenv("TALVOR_CALCULATOR", QByteArray(TALVOR_YBTASK_HELPER) + "-missing");
     EXPECT_FALSE(talvor::startCalculator());
+    EXPECT_TRUE(ui->requests.isEmpty());
     qunsetenv("TALVOR_CALCULATOR");
 }
 

@@ -1,4 +1,5 @@
 #include "frame/ybtask.h"
+#include "platform/uiservices.h"
 
 #include "testmain.h"
 
@@ -71,6 +72,7 @@ TEST(YbTask, LaunchWithoutCommandLineStartsNothing) {
 }
 
 TEST(YbTask, MissingProgramGivesTheErrorTextAndShowsNothing) {
+    ui::ScriptedUiGuard ui;
     const QWidgetList before = QApplication::topLevelWidgets();
     YBTASK task;
     task.setCOMMANDLINE(talvortest::tempDir() + "/no-such-program");
@@ -80,6 +82,7 @@ TEST(YbTask, MissingProgramGivesTheErrorTextAndShowsNothing) {
     EXPECT_EQ(task.PROCESSID(), 0);
     EXPECT_FALSE(task.ISTASK());
     EXPECT_EQ(QApplication::topLevelWidgets(), before);
+    EXPECT_TRUE(ui->requests.isEmpty());
     // A good start afterwards clears the error text.
     task.setCOMMANDLINE(kHelper, {talvortest::tempDir() + "/m"});
     task.LAUNCH();
