@@ -1,13 +1,19 @@
 #include "uiservices.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace ui {
 
@@ -63,7 +69,10 @@ void setServices(UiServices* services) {
 
 Reply QtUiServices::message(QWidget* owner, const QString& caption, const QString& text, Icon icon,
                             Buttons buttons) {
-    QMessageBox box(toQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
+    // The program's texts break lines with CR LF; the box needs only the LF.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(toQtIcon(icon), caption, shown, QMessageBox::NoButton, owner);
     switch (buttons) {
     case Buttons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
@@ -116,11 +125,56 @@ FileDialogResult QtUiServices::fileDialog(QWidget* owner, const FileDialogReques
 }
 
 bool QtUiServices::fontDialog(QWidget* owner, QFont& font, QColor& colour, bool fixedPitchOnly) {
-    QFontDialog dialog(font, owner);
-    if (fixedPitchOnly) dialog.setOption(QFontDialog::MonospacedFonts, true);
+    // Qt's font dialog with a colour choice under it, like the system's.
+    QDialog dialog(owner);
+    dialog.setWindowTitle(QStringLiteral("Yazı Tipi"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* fonts = new QFontDialog(font, &dialog);
+    fonts->setWindowFlags(Qt::Widget);
+    QFontDialog::FontDialogOptions options = QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog;
+    if (fixedPitchOnly) options |= QFontDialog::MonospacedFonts;
+    fonts->setOptions(options);
+    fonts->setCurrentFont(font);
+    layout->addWidget(fonts);
+
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("&Renk:"), &dialog);
+    auto* colours = new QComboBox(&dialog);
+    label->setBuddy(colours);
+    const std::pair<const char*, QRgb> standard[] = {
+        {"Siyah", 0x000000},         {"Bordo", 0x800000},      {"Yeşil", 0x008000},
+        {"Zeytin Yeşili", 0x808000}, {"Lacivert", 0x000080},   {"Mor", 0x800080},
+        {"Deniz Mavisi", 0x008080},  {"Gri", 0x808080},        {"Gümüş", 0xC0C0C0},
+        {"Kırmızı", 0xFF0000},       {"Açık Yeşil", 0x00FF00}, {"Sarı", 0xFFFF00},
+        {"Mavi", 0x0000FF},          {"Pembe", 0xFF00FF},      {"Turkuaz", 0x00FFFF},
+        {"Beyaz", 0xFFFFFF},
+    };
+    for (const auto& [name, rgb] : standard) {
+        QPixmap swatch(16, 12);
+        swatch.fill(QColor(rgb));
+        colours->addItem(QIcon(swatch), QString::fromUtf8(name), QColor(rgb));
+    }
+    const QColor current = colour.isValid() ? colour : QColor(Qt::black);
+    int index = colours->findData(current);
+    if (index < 0) {
+        colours->addItem(QStringLiteral("Özel"), current);
+        index = colours->count() - 1;
+    }
+    colours->setCurrentIndex(index);
+    row->addWidget(label);
+    row->addWidget(colours, 1);
+    layout->addLayout(row);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Tamam"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("İptal"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+
     if (dialog.exec() != QDialog::Accepted) return false;
-    font = dialog.selectedFont();
-    if (!colour.isValid()) colour = QColor(Qt::black);
+    font = fonts->currentFont();
+    colour = colours->currentData().value<QColor>();
     return true;
 }
 

@@ -1,0 +1,78 @@
+// The Qt implementation of the UI services: each test answers the modal
+// window from the event loop that the dialog itself runs.
+#include "platform/uiservices.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+// Runs `answer` on the modal window as soon as the dialog's loop runs.
+void answerModal(std::function<void(QWidget*)> answer) {
+    QTimer::singleShot(0, qApp, [answer] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        answer(modal);
+    });
+}
+} // namespace
+
+TEST(QtUiServices, MessageBoxShowsTheTextAndMapsThePressedButton) {
+    ui::QtUiServices qt;
+    QString shownText, shownTitle;
+    QStringList buttons;
+    answerModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        shownText = box->text();
+        shownTitle = box->windowTitle();
+        for (QAbstractButton* b : box->buttons())
+            buttons << b->text();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(qt.message(nullptr, "Uyarı...", "Bir\r\nİki", ui::Icon::Question, ui::Buttons::YesNoCancel),
+              ui::Reply::No);
+    EXPECT_EQ(shownText, "Bir\nİki");
+    EXPECT_EQ(shownTitle, "Uyarı...");
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"&Evet", "&Hayır", "İptal"}));
+
+    answerModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(qt.message(nullptr, "c", "t", ui::Icon::Stop, ui::Buttons::YesNo), ui::Reply::No);
+    answerModal([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click(); });
+    EXPECT_EQ(qt.message(nullptr, "c", "t", ui::Icon::Stop, ui::Buttons::Ok), ui::Reply::Ok);
+}
+
+TEST(QtUiServices, FontDialogReturnsFontAndColour) {
+    ui::QtUiServices qt;
+    QFont font("DejaVu Sans Mono", 10);
+    QColor colour(Qt::black);
+    answerModal([](QWidget* w) {
+        auto* combo = w->findChild<QComboBox*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(combo, nullptr);
+        combo->setCurrentIndex(combo->findText("Mavi"));
+        w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_TRUE(qt.fontDialog(nullptr, font, colour, true));
+    EXPECT_EQ(colour, QColor(Qt::blue));
+
+    answerModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    QColor unchanged(Qt::red);
+    EXPECT_FALSE(qt.fontDialog(nullptr, font, unchanged, false));
+    EXPECT_EQ(unchanged, QColor(Qt::red));
+}
+
+TEST(QtUiServices, ExecDialogReturnsTheDialogsResult) {
+    ui::QtUiServices qt;
+    QDialog dialog;
+    answerModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    EXPECT_EQ(qt.execDialog(&dialog), 1);
+    EXPECT_EQ(qt.execDialog(nullptr), 0);
+}
