@@ -140,7 +140,7 @@ TEST(YbTask, ErrorTextLosesOnlyItsLineEnd) {
     };
     const Case cases[] = {
         {"", ""},
-        {"The system cannot find the file specified.\r\n", "The system cannot find the file specified."},
+        {"Access is denied.\r\n", "Access is denied."},
         {"No such file or directory\n", "No such file or directory"},
         {"No such file or directory", "No such file or directory"},
         {"a\n\n", "a\n"},
