@@ -1,5 +1,6 @@
 #include "serigir_win.h"
 
+#include "frame/about.h"
 #include "frame/calculator.h"
 #include "frame/standardshellwindow.h"
 #include "frame/talvorstate.h"
@@ -76,7 +77,7 @@ SERIGIR_WIN::SERIGIR_WIN(QWidget* owner) : QWidget(owner) {
     layout->setContentsMargins(6, 5, 6, 5);
     layout->addWidget(m_browser);
     setWindowTitle(QStringLiteral("Seri Giriş Penceresi"));
-    if (owner) setWindowIcon(owner->windowIcon());
+    setWindowIcon(_0TLRICO());
     m_menu = new SGIR_MENU(this);
     m_menu->hide();
     m_contextMenu = new SG_CONT_MENU(this, this);
@@ -274,7 +275,7 @@ void SERIGIR_WIN::HELPCOMMANDS() {
 }
 
 void SERIGIR_WIN::HELPABOUT() {
-    if (STANDARDSHELLWINDOW* shell = shellWindow()) shell->PHAKKINDA();
+    showAbout(this);
 }
 
 void SERIGIR_WIN::CLOSE() {

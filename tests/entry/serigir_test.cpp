@@ -88,6 +88,7 @@ TEST_F(SeriGir, OpensANewWindowEveryTimeWithItsColumns) {
     EXPECT_NE(a, b);
     EXPECT_EQ(shell->mdiArea()->subWindowList().size(), 2);
     EXPECT_EQ(b->windowTitle(), QStringLiteral("Seri Giriş Penceresi"));
+    EXPECT_FALSE(b->windowIcon().isNull());
     EXPECT_TRUE(b->property("talvorDataWindow").toBool());
     PSG_BBROWSER* grid = b->browser();
     ASSERT_EQ(grid->columnCount(), 3);
@@ -306,6 +307,12 @@ TEST_F(SeriGir, MenuItemsReachTheWindowAndTheShell) {
     QTest::keyClick(shell.get(), Qt::Key_F3);
     ASSERT_NE(shell->helpWindow(), nullptr);
     EXPECT_EQ(shell->helpWindow()->currentTopic(), QStringLiteral("Projeksiyon Verileri Girişi"));
+    // F4: the About dialog, owned by the window.
+    QTest::keyClick(shell.get(), Qt::Key_F4);
+    const QList<ui::UiRequest> dialogs = ui->requestsOf(ui::UiRequest::Kind::Dialog);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs.first().text, QStringLiteral("HELPABOUT"));
+    EXPECT_EQ(dialogs.first().owner, win);
     // "&Yeni Kayıt Ekle" appends.
     menu->action(SGIR_MENU::Append)->trigger();
     EXPECT_EQ(win->server()->recCount(), 3);
