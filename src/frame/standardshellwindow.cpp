@@ -84,6 +84,10 @@ STANDARDSHELLWINDOW::STANDARDSHELLWINDOW(QWidget* parent) : QMainWindow(parent) 
 }
 
 STANDARDSHELLWINDOW::~STANDARDSHELLWINDOW() {
+    // The children go after this object's own members: they must not call back.
+    m_mdiArea->disconnect(this);
+    for (const QMetaObject::Connection& c : std::as_const(m_childConnections))
+        disconnect(c);
     if (gShell == this) gShell = nullptr;
     delete m_help;
 }
@@ -136,7 +140,7 @@ void STANDARDSHELLWINDOW::setChildMenu(QWidget* child, CommandMenuBar* menu) {
         old->deleteLater();
     }
     if (!m_childMenus.contains(child))
-        connect(child, &QObject::destroyed, this, [this, child] {
+        m_childConnections << connect(child, &QObject::destroyed, this, [this, child] {
             if (CommandMenuBar* m = m_childMenus.take(child)) {
                 if (m->toolBar()) removeToolBar(m->toolBar());
                 m->hide();

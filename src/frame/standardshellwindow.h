@@ -121,6 +121,7 @@ class STANDARDSHELLWINDOW : public QMainWindow {
     QPointer<CommandMenuBar> m_shellMenu;
     QPointer<CommandMenuBar> m_actualMenu;
     QHash<QWidget*, QPointer<CommandMenuBar>> m_childMenus;
+    QList<QMetaObject::Connection> m_childConnections;
     QList<QPointer<QObject>> m_providers;
     std::unique_ptr<QPrinter> m_printer;
     QPointer<HelpWindow> m_help;

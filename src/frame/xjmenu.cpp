@@ -1,6 +1,7 @@
 #include "xjmenu.h"
 
 #include "platform/toolbarimages.h"
+#include "windowbases.h"
 #include "xjmenustyle.h"
 
 #include <QMenu>
@@ -47,8 +48,32 @@ XJMENU::XJMENU(const MenuTable& table, QWidget* owner) : XJMENU(owner) {
     registerTable(table);
 }
 
+namespace {
+void collect(const QList<MenuItemSpec>& entries, QList<XJMENU::RegisteredItem>& popups,
+             QList<XJMENU::RegisteredItem>& commands) {
+    for (const MenuItemSpec& e : entries) {
+        if (e.kind == MenuItemSpec::Kind::Popup) {
+            MenuItemSpec label = e;
+            label.children.clear();
+            popups.append({e.id, label});
+            collect(e.children, popups, commands);
+        } else if (e.kind == MenuItemSpec::Kind::Command) {
+            commands.append({e.id, e});
+        }
+    }
+}
+} // namespace
+
 void XJMENU::registerTable(const MenuTable& table) {
     build(table);
+    QList<RegisteredItem> popups, commands;
+    collect(table, popups, commands);
+    m_items += popups;
+    m_items += commands;
+    // Every command item is painted by the menu style; popup entries and
+    // separators keep the ordinary drawing.
+    for (const RegisteredItem& item : commands)
+        SETMENUITEMOWNERDRAW(action(item.id));
     if (QStyle* style = xjMenuStyle())
         for (QMenu* menu : popupMenus())
             menu->setStyle(style);

@@ -72,10 +72,21 @@ class XJMENU : public CommandMenuBar {
 
     QWidget* owner() const { return m_owner; }
 
+    // The registered items in registration order: the popups first, then the
+    // command items, each with its label.
+    struct RegisteredItem {
+        int id = 0;
+        MenuItemSpec label;
+    };
+    QList<RegisteredItem> ITEMS() const { return m_items; }
+    // Submenu objects appended to this menu; the program's bars have none.
+    QList<XJMENU*> CHILDREN() const { return {}; }
+
     // Puts the images of MENUBITMAPS on the items' actions.
     void applyImages();
 
   private:
     QPointer<QWidget> m_owner;
     std::shared_ptr<MenuBitmapList> m_menuBitmaps;
+    QList<RegisteredItem> m_items;
 };

@@ -1,6 +1,7 @@
 #include "frame/emptyshellmenu.h"
 #include "frame/standardshellwindow.h"
 #include "frame/talvorstate.h"
+#include "frame/windowbases.h"
 #include "platform/core/dbftable.h"
 #include "platform/uiservices.h"
 
@@ -418,3 +419,15 @@ TEST_F(ShellFixture, ScreenshotOfTheShell) {
 }
 
 #include "standardshellwindow_test.moc"
+
+TEST_F(ShellFixture, MenuOfWindowIsTheVisibleBarForTheShellAndTheOwnForAChild) {
+    EXPECT_EQ(menuOfWindow(shell.get()), shell->shellMenu());
+    auto* child = new Child;
+    shell->addChild(child);
+    EXPECT_EQ(menuOfWindow(child), nullptr);
+    auto* childBar = new XJMENU({MenuItemSpec::popup(1, "&P", {MenuItemSpec::command(2, "&X", "X", "")})});
+    shell->setChildMenu(child, childBar);
+    EXPECT_EQ(menuOfWindow(shell.get()), childBar);
+    EXPECT_EQ(menuOfWindow(child), childBar);
+    EXPECT_EQ(menuOfWindow(nullptr), nullptr);
+}

@@ -1,5 +1,8 @@
 #include "frame/emptyshellmenu.h"
+#include "frame/windowbases.h"
 #include "frame/xjmenu.h"
+
+#include <QMenu>
 
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -62,4 +65,44 @@ TEST(XjMenu, OwnerAndActionsCarryThePaintersData) {
     EXPECT_TRUE(menu.action(EMPTYSHELLMENU::FileExit)->icon().isNull());
     EXPECT_EQ(menu.imageOf(EMPTYSHELLMENU::HelpIndex), 120);
     EXPECT_EQ(menu.imageOf(EMPTYSHELLMENU::ReportEditor), 112);
+}
+
+TEST(XjMenu, ItemsAreRegisteredPopupsFirstAndOnlyCommandsAreOwnerDrawn) {
+    const qsizetype captionsBefore = POPUPCAPTIONS().size();
+    EMPTYSHELLMENU menu;
+    QList<int> ids;
+    for (const XJMENU::RegisteredItem& item : menu.ITEMS())
+        ids << item.id;
+    EXPECT_EQ(ids,
+              (QList<int>{28370, 28380, 28381, 28388, 28390, 28394, 28396, 28371, 28373, 28374, 28376, 28377,
+                          28379, 28382, 28384, 28386, 28389, 28391, 28393, 28395, 28397, 28398, 28404}));
+    EXPECT_EQ(menu.ITEMS().first().label.helpContext, "File");
+    EXPECT_EQ(menu.ITEMS().at(7).label.handler, "FILENEW");
+    EXPECT_TRUE(menu.CHILDREN().isEmpty());
+    for (int id : menu.commandIds())
+        EXPECT_TRUE(menu.action(id)->property(ownerDrawnProperty).toBool()) << id;
+    for (QMenu* popup : menu.popupMenus()) {
+        EXPECT_FALSE(popup->menuAction()->property(ownerDrawnProperty).toBool());
+        for (QAction* a : popup->actions()) {
+            if (a->isSeparator()) {
+                EXPECT_FALSE(a->property(ownerDrawnProperty).toBool());
+            }
+        }
+    }
+    EXPECT_EQ(POPUPCAPTIONS().size(), captionsBefore);
+}
+
+TEST(WindowBases, OwnerDrawOnASubmenuRecordsItsCaptionOnce) {
+    XJMENU menu({MenuItemSpec::popup(
+        1, "&Dosya", {MenuItemSpec::popup(2, "&Alt", {MenuItemSpec::command(3, "&Üç", "UC", "")})})});
+    QAction* entry = menu.popupMenu(2)->menuAction();
+    const qsizetype before = POPUPCAPTIONS().size();
+    SETMENUITEMOWNERDRAW(entry);
+    SETMENUITEMOWNERDRAW(entry); // already owner-drawn: stays so, recorded once
+    ASSERT_EQ(POPUPCAPTIONS().size(), before + 1);
+    EXPECT_EQ(POPUPCAPTIONS().last().menu, menu.popupMenu(2));
+    EXPECT_EQ(POPUPCAPTIONS().last().caption, "&Alt");
+    EXPECT_TRUE(entry->property(ownerDrawnProperty).toBool());
+    EXPECT_TRUE(menu.action(3)->property(ownerDrawnProperty).toBool());
+    SETMENUITEMOWNERDRAW(nullptr);
 }
