@@ -43,7 +43,8 @@ class PADSHELLMETODS : public QObject {
     QObject* RE_HELPCONTEXT();
     void FILEPRINTERSETUP();
 
-  protected:
+  public:
+    // Takes drags of local files onto the shell and hands the drop to DROP.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

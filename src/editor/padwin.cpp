@@ -1,6 +1,7 @@
 #include "padwin.h"
 
 #include "frame/calculator.h"
+#include "frame/fonksdbf.h"
 #include "frame/fonksgenel.h"
 #include "frame/fonksmesaj.h"
 #include "frame/kvcontrols.h"
@@ -50,8 +51,7 @@ QStringList paragraphsOf(const QTextDocument* document) {
 }
 
 QString dataFolder() {
-    const QString program = talvor::state().cProgKlasoru;
-    return QDir(program.isEmpty() ? QDir::currentPath() : program).filePath(QStringLiteral("Data"));
+    return talvor::dataFolder();
 }
 
 bool isUntitled(const QString& name) {

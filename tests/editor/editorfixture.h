@@ -8,7 +8,9 @@
 #include "platform/uiservices.h"
 #include "testmain.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -24,6 +26,7 @@ class EditorFixture : public ::testing::Test {
         shell = std::make_unique<STANDARDSHELLWINDOW>();
         shell->resize(900, 700);
         commands = new PADSHELLMETODS(shell.get());
+        shell->show();
     }
     void TearDown() override {
         // Nothing may ask any more: the windows go without their question.
@@ -55,7 +58,18 @@ class EditorFixture : public ::testing::Test {
         return shell->shellMenu() && shell->shellMenu()->objectName() == QStringLiteral("STANDARDPADMENU");
     }
     // Types text into a window's control as keys.
-    static void type(PADWIN* w, const QString& text) { QTest::keyClicks(w->ODCRICHEDIT, text); }
+    static void type(PADWIN* w, const QString& text) {
+        // One key event per character (a surrogate pair is one character).
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            QString ch(text.at(i));
+            if (text.at(i).isHighSurrogate() && i + 1 < text.size()) ch += text.at(++i);
+            const int key = ch.size() == 1 && ch.at(0).unicode() < 0x80 ? ch.at(0).toUpper().unicode() : 0;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, ch);
+            QApplication::sendEvent(w->ODCRICHEDIT, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, ch);
+            QApplication::sendEvent(w->ODCRICHEDIT, &release);
+        }
+    }
 
     ui::ScriptedUiGuard ui;
     QString folder;

@@ -1,0 +1,184 @@
+#include "editor/standardpadmenu.h"
+#include "editorfixture.h"
+#include "frame/emptyshellmenu.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+using ui::Reply;
+using ui::UiRequest;
+
+using PadShell = EditorFixture;
+
+TEST_F(PadShell, ReportEditorOpensTheLastReportUnderTheEditorMenu) {
+    const QString report = path("YATIRIM.TXT");
+    writeBytes(report, "RAPOR\r\nsat\xfdr 2\r\n");
+    talvor::state().cRaporDosya = report;
+    ASSERT_TRUE(shell->runCommand(QStringLiteral("WNOTEPAD"), EMPTYSHELLMENU::ReportEditor));
+    EXPECT_TRUE(editorMenuShown());
+    ASSERT_EQ(commands->aPadWindows().size(), 1);
+    PADWIN* w = commands->aPadWindows().first();
+    EXPECT_EQ(w->CFNAME, report);
+    EXPECT_EQ(w->windowTitle(), report);
+    EXPECT_EQ(w->ODCRICHEDIT->toPlainText(), QStringLiteral("RAPOR\nsatır 2\n"));
+    EXPECT_FALSE(w->LCHANGE());
+    EXPECT_FALSE(shell->shellMenu()->isItemEnabled(STANDARDPADMENU::FileSave));
+    EXPECT_EQ(shell->activeChild(), w);
+    // The window covers the shell's canvas.
+    EXPECT_EQ(w->subWindow()->pos(), QPoint(0, 0));
+    EXPECT_EQ(w->subWindow()->size(), shell->mdiArea()->viewport()->size());
+}
+
+TEST_F(PadShell, ReportEditorWithoutAReportOpensAnUntitledDocument) {
+    talvor::state().cRaporDosya = path("DELETED.TXT"); // named, but gone
+    commands->WNOTEPAD();
+    ASSERT_EQ(commands->aPadWindows().size(), 1);
+    EXPECT_EQ(commands->aPadWindows().first()->CFNAME, QStringLiteral("Adsız1"));
+    EXPECT_TRUE(editorMenuShown());
+}
+
+TEST_F(PadShell, UntitledNumbersCountUpAndStartAgainWithTheMainMenu) {
+    commands->WNOTEPAD();
+    commands->RE_FILENEW();
+    commands->RE_FILENEW();
+    QStringList names;
+    for (PADWIN* w : commands->aPadWindows())
+        names << w->CFNAME;
+    EXPECT_EQ(names, (QStringList{"Adsız1", "Adsız2", "Adsız3"}));
+    // Closing one by one keeps the editor menu until the last has gone.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(editorMenuShown());
+        commands->aPadWindows().first()->CLOSE();
+    }
+    EXPECT_FALSE(editorMenuShown());
+    EXPECT_EQ(shell->shellMenu()->objectName().isEmpty() || shell->shellMenu()->inherits("EMPTYSHELLMENU"),
+              true);
+    EXPECT_EQ(commands->nUntitledNo, 0);
+    commands->WNOTEPAD();
+    EXPECT_EQ(commands->aPadWindows().first()->CFNAME, QStringLiteral("Adsız1"));
+    EXPECT_EQ(PADSHELLMETODS::untitledName(99), QStringLiteral("Adsız99"));
+}
+
+TEST_F(PadShell, OpenDialogAndTheSameFileTwice) {
+    const QString file = path("A.TXT");
+    writeBytes(file, "a");
+    commands->WNOTEPAD();
+    ui->pushFile(file, 0);
+    ASSERT_TRUE(shell->runCommand(QStringLiteral("RE_FILEOPEN"), STANDARDPADMENU::FileOpen));
+    EXPECT_EQ(commands->aPadWindows().size(), 2);
+    const UiRequest open = ui->requestsOf(UiRequest::Kind::FileDialog).value(0);
+    EXPECT_EQ(open.caption, QStringLiteral("Aç..."));
+    EXPECT_FALSE(open.file.save);
+    EXPECT_EQ(open.file.fileName, QStringLiteral("*.TXT"));
+    EXPECT_EQ(open.file.folder, path("Data"));
+    ASSERT_EQ(open.file.filters.size(), 3);
+    EXPECT_TRUE(open.file.filters.at(0).startsWith(QStringLiteral("Metin Dosyası(*.TXT)")));
+    EXPECT_TRUE(open.file.filters.at(1).startsWith(QStringLiteral("Zengin Metin Dosyası(*.RTF)")));
+    EXPECT_TRUE(open.file.filters.at(2).startsWith(QStringLiteral("Tüm Dosyalar(*.*)")));
+
+    ui->pushFile(file, 0);
+    commands->RE_FILEOPEN();
+    EXPECT_EQ(commands->aPadWindows().size(), 2);
+    const UiRequest info = ui->requestsOf(UiRequest::Kind::Message).value(0);
+    EXPECT_EQ(info.caption, QStringLiteral("Uyarı..."));
+    EXPECT_EQ(info.text, QStringLiteral("Bu dosya şu anda açık..."));
+    EXPECT_EQ(info.icon, ui::Icon::Information);
+
+    // Cancel opens nothing.
+    ui->pushFileCancel();
+    commands->RE_FILEOPEN();
+    EXPECT_EQ(commands->aPadWindows().size(), 2);
+    EXPECT_EQ(ui->messageCount(), 1);
+}
+
+TEST_F(PadShell, FilesThatCannotBeOpened) {
+    struct Case {
+        const char* name;
+        QByteArray bytes; // empty with write=false: not created
+        bool write;
+        const char* suffix;
+    };
+    const Case cases[] = {
+        {"RAPOR.DOC", "x", true, " bir TALVOR rapor dosyası değil..."},
+        {"BOS.TXT", "", true, " dosyası açılamıyor..."},
+        {"BOZUK.RTF", "plain words", true, " dosyası açılamıyor..."},
+        {"BOS.RTF", "", true, " dosyası açılamıyor..."},
+        {"YOK.TXT", "", false, " dosyası açılamıyor..."},
+    };
+    for (const Case& c : cases) {
+        const QString file = path(c.name);
+        if (c.write) writeBytes(file, c.bytes);
+        const int before = ui->messageCount();
+        commands->RE_DOOPENFILE(file);
+        ASSERT_EQ(ui->messageCount(), before + 1) << c.name;
+        const UiRequest e = ui->requestsOf(UiRequest::Kind::Message).last();
+        EXPECT_EQ(e.caption, QStringLiteral("Hata...")) << c.name;
+        EXPECT_EQ(e.text, file + QString::fromUtf8(c.suffix)) << c.name;
+        EXPECT_TRUE(commands->aPadWindows().isEmpty()) << c.name;
+        EXPECT_EQ(shownEditors(), 0) << c.name;
+    }
+    // A folder named like a text file is not a file.
+    QDir().mkpath(path("KLASOR.TXT"));
+    commands->RE_DOOPENFILE(path("KLASOR.TXT"));
+    EXPECT_EQ(ui->requestsOf(UiRequest::Kind::Message).last().text,
+              path("KLASOR.TXT") + QStringLiteral(" dosyası açılamıyor..."));
+    EXPECT_EQ(shownEditors(), 0);
+}
+
+TEST_F(PadShell, AnUnreadableFileBringsTheMainMenuBackOnlyWhenNoOtherEditorIsOpen) {
+    writeBytes(path("BOS.TXT"), "");
+    commands->WNOTEPAD();
+    commands->aPadWindows().first()->CLOSE();
+    ASSERT_FALSE(editorMenuShown());
+
+    commands->WNOTEPAD();
+    commands->RE_DOOPENFILE(path("BOS.TXT"));
+    EXPECT_TRUE(editorMenuShown()); // the untitled window is still there
+    EXPECT_EQ(commands->aPadWindows().size(), 1);
+    commands->aPadWindows().first()->CLOSE();
+
+    shell->setShellMenu(new STANDARDPADMENU(shell.get()));
+    commands->RE_DOOPENFILE(path("BOS.TXT"));
+    EXPECT_FALSE(editorMenuShown());
+}
+
+TEST_F(PadShell, DroppedFilesOpenAndLeaveTheMenuAsItIs) {
+    writeBytes(path("B1.TXT"), "one");
+    writeBytes(path("B2.TXT"), "two");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path("B1.TXT")), QUrl::fromLocalFile(path("B2.TXT")),
+                  QUrl::fromLocalFile(path("MISSING.TXT"))});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_TRUE(commands->eventFilter(shell->mdiArea()->viewport(), &drop));
+    EXPECT_EQ(commands->aPadWindows().size(), 2);
+    EXPECT_EQ(ui->messageCount(), 0);
+    EXPECT_FALSE(editorMenuShown());
+}
+
+TEST_F(PadShell, HelpAndPrinterSetup) {
+    commands->WNOTEPAD();
+    ASSERT_TRUE(shell->runCommand(QStringLiteral("RE_HELPCONTEXT"), STANDARDPADMENU::HelpContext));
+    bool touched = false;
+    ui->pushPrinter(true, [&](QPrinter* p) { touched = p == shell->PRINTER(); });
+    ASSERT_TRUE(shell->runCommand(QStringLiteral("FILEPRINTERSETUP"), STANDARDPADMENU::FilePrinterSetup));
+    EXPECT_TRUE(touched); // the set-up is the shell's printer's
+}
+
+TEST_F(PadShell, MenuTableItemsAndKeys) {
+    STANDARDPADMENU menu;
+    EXPECT_EQ(menu.action(STANDARDPADMENU::FileSave)->property("talvorHandler").toString(),
+              QStringLiteral("RTFSAVE"));
+    EXPECT_EQ(menu.action(STANDARDPADMENU::AlignRight)->property("talvorHandler").toString(),
+              QStringLiteral("YAZıM_DÜZENLE_SAĞ"));
+    QList<int> withKeys;
+    for (int id : menu.commandIds())
+        if (!menu.action(id)->shortcut().isEmpty()) withKeys << id;
+    EXPECT_EQ(withKeys, (QList<int>{29562, 29563, 29564, 29574, 29575, 29576, 29578}));
+    EXPECT_EQ(menu.action(STANDARDPADMENU::HelpContext)->shortcut(), QKeySequence(Qt::Key_F3));
+    ASSERT_NE(menu.toolBar(), nullptr);
+    int buttons = 0;
+    for (QAction* a : menu.toolBar()->actions())
+        if (!a->isSeparator()) ++buttons;
+    EXPECT_EQ(buttons, 14);
+}

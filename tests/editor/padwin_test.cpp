@@ -1,0 +1,418 @@
+#include "editor/margindialog.h"
+#include "editor/standardpadmenu.h"
+#include "editorfixture.h"
+#include "platform/core/rtfreader.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+
+using ui::Reply;
+using ui::UiRequest;
+
+TEST(PadRuler, MarksOfA300PixelCanvas) {
+    const QList<pad::RulerMark> expected = {{96, "1"},  {48, "|"},  {192, "2"},
+                                            {144, "|"}, {288, "3"}, {240, "|"}};
+    EXPECT_EQ(pad::rulerMarks(300), expected);
+    EXPECT_TRUE(pad::rulerMarks(48).isEmpty());
+    EXPECT_EQ(pad::rulerMarks(49).size(), 2);
+}
+
+TEST(PadRuler, PageWidthFollowsTheResolution) {
+    EXPECT_EQ(pad::pageWidthPixels(96), 1134); // 960 × 1.181019332162 = 1133.78
+    EXPECT_EQ(pad::pageWidthPixels(120), 1417);
+}
+
+struct MarginCase {
+    const char* left;
+    const char* right;
+    int leftTwips;
+    int rightTwips;
+};
+
+TEST(PadMargins, DialogTextsGiveTheIndents) {
+    const MarginCase cases[] = {
+        {"0", "7", 0, 0},      {"1", "6", 1440, 1440},     {"2", "8", 2880, -1440},
+        {"abc", "", 0, 10080}, {"1.9", "6.9", 1440, 1440}, // whole numbers are cut, not rounded
+    };
+    for (const MarginCase& c : cases) {
+        EXPECT_EQ(pad::leftIndentFor(c.left), c.leftTwips) << c.left;
+        EXPECT_EQ(pad::rightIndentFor(c.right), c.rightTwips) << c.right;
+    }
+}
+
+using PadWindow = EditorFixture;
+
+TEST_F(PadWindow, ConstructionSetsTheFieldsAndTheFixedPitchFont) {
+    PADWIN* w = commands->RE_NEWEDITWINDOW(PADSHELLMETODS::untitledName(1));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->CFNAME, QStringLiteral("Adsız1"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Adsız1"));
+    EXPECT_EQ(w->NLEFTMARGIN, 0);
+    EXPECT_EQ(w->NRIGHTMARGIN, 11520);
+    EXPECT_EQ(w->NWIDTH, pad::pageWidthPixels(w->logicalDpiX()));
+    EXPECT_EQ(w->ODCRICHEDIT->controlId(), 4711);
+    EXPECT_EQ(w->ODCRICHEDIT->textLimit(), 65536);
+    EXPECT_EQ(w->ODCRICHEDIT->document()->defaultFont().family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(w->ODCRICHEDIT->lineWrapMode(), QTextEdit::FixedPixelWidth);
+    EXPECT_EQ(w->ODCRICHEDIT->lineWrapColumnOrWidth(), 10 * w->logicalDpiX());
+    // The control sits below the ruler strip.
+    EXPECT_EQ(w->ODCRICHEDIT->geometry().top(), 25);
+    EXPECT_EQ(w->ODCRICHEDIT->height(), w->height() - 25);
+    EXPECT_FALSE(w->LCHANGE());
+}
+
+TEST_F(PadWindow, EditsMarkTheDocumentAndEnableSave) {
+    commands->WNOTEPAD();
+    PADWIN* w = commands->aPadWindows().value(0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(shell->shellMenu()->isItemEnabled(STANDARDPADMENU::FileSave));
+    type(w, "abc");
+    EXPECT_TRUE(w->LCHANGE());
+    EXPECT_TRUE(shell->shellMenu()->isItemEnabled(STANDARDPADMENU::FileSave));
+}
+
+TEST_F(PadWindow, FontColourAndAlignmentChangesMarkTheDocument) {
+    PADWIN* w = commands->RE_NEWEDITWINDOW(PADSHELLMETODS::untitledName(1));
+    ASSERT_NE(w, nullptr);
+    w->RTFALIGN(3);
+    EXPECT_TRUE(w->LCHANGE());
+    EXPECT_EQ(w->ODCRICHEDIT->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+
+    w->setLCHANGE(false);
+    QFont chosen(QStringLiteral("DejaVu Sans Mono"));
+    chosen.setPointSize(14);
+    ui->pushFont(chosen, QColor(200, 0, 0));
+    w->SETFONT();
+    EXPECT_TRUE(w->LCHANGE());
+    const UiRequest font = ui->requestsOf(UiRequest::Kind::FontDialog).value(0);
+    EXPECT_TRUE(font.fixedPitchOnly);
+    EXPECT_EQ(w->ODCRICHEDIT->currentCharFormat().foreground().color(), QColor(200, 0, 0));
+
+    // Cancel changes nothing.
+    w->setLCHANGE(false);
+    ui->pushFont(chosen, Qt::blue, false);
+    w->SETFONT();
+    EXPECT_FALSE(w->LCHANGE());
+}
+
+TEST_F(PadWindow, AlignmentItemsReachTheWindowThroughItsMenuCommand) {
+    commands->WNOTEPAD();
+    PADWIN* w = commands->aPadWindows().value(0);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(shell->runCommand(QStringLiteral("YAZıM_DÜZENLE_SAĞ"), STANDARDPADMENU::AlignRight));
+    EXPECT_EQ(w->ODCRICHEDIT->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    // The context menu's items go to the window whose text it belongs to.
+    w->ODCRICHEDIT->contextMenu()->trigger(ED_CONT_MENU::AlignCentre);
+    EXPECT_EQ(w->ODCRICHEDIT->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    w->ODCRICHEDIT->contextMenu()->trigger(ED_CONT_MENU::AlignLeft);
+    EXPECT_EQ(w->ODCRICHEDIT->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+}
+
+TEST_F(PadWindow, ContextMenuHoldsItsItemsInOrder) {
+    PADWIN* w = commands->RE_NEWEDITWINDOW(PADSHELLMETODS::untitledName(1));
+    ASSERT_NE(w, nullptr);
+    ED_CONT_MENU* m = w->ODCRICHEDIT->contextMenu();
+    EXPECT_EQ(m->commandIds(),
+              (QList<int>{28275, 28277, 28279, 28280, 28281, 28283, 28284, 28285, 28287, 28289}));
+    EXPECT_EQ(m->title(), QStringLiteral("&Yazım"));
+    EXPECT_EQ(m->action(28281)->text(), QStringLiteral("Sa&ğ"));
+    EXPECT_EQ(m->action(28289)->property("talvorHandler").toString(), QStringLiteral("CLOSE"));
+    EXPECT_EQ(m->actions().at(3)->menu()->title(), QStringLiteral("&Düzenle"));
+}
+
+TEST_F(PadWindow, TypedAndPastedTextStaysInTheCodePage) {
+    PADWIN* w = commands->RE_NEWEDITWINDOW(PADSHELLMETODS::untitledName(1));
+    ASSERT_NE(w, nullptr);
+    type(w, QStringLiteral("şĞ\u4e2d€"));
+    EXPECT_EQ(w->ODCRICHEDIT->toPlainText(), QStringLiteral("şĞ?€"));
+
+    auto* plain = new QMimeData; // the clipboard owns it
+    plain->setText(QStringLiteral("x\u0416y\U0001F60Az"));
+    QApplication::clipboard()->setMimeData(plain, QClipboard::Clipboard);
+    w->PASTE();
+    EXPECT_EQ(w->ODCRICHEDIT->toPlainText(), QStringLiteral("şĞ?€x?y?z"));
+
+    auto* rich = new QMimeData;
+    rich->setHtml(QStringLiteral("<b>k\u0416</b><br>l"));
+    QApplication::clipboard()->setMimeData(rich, QClipboard::Clipboard);
+    w->PASTE();
+    EXPECT_EQ(w->ODCRICHEDIT->toPlainText(), QStringLiteral("şĞ?€x?y?zk?\nl"));
+}
+
+TEST_F(PadWindow, TheTextLimitStopsTypingAndPastingButNotLoading) {
+    const QString file = path("LONG.TXT");
+    writeBytes(file, QByteArray(70000, 'a'));
+    PADWIN* loaded = commands->RE_NEWEDITWINDOW(file);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->ODCRICHEDIT->textLength(), 70000);
+
+    PADWIN* w = commands->RE_NEWEDITWINDOW(PADSHELLMETODS::untitledName(1));
+    ASSERT_NE(w, nullptr);
+    w->ODCRICHEDIT->setTextLimit(5);
+    type(w, "abcdefg");
+    EXPECT_EQ(w->ODCRICHEDIT->toPlainText(), QStringLiteral("abcde"));
+    w->ODCRICHEDIT->setTextLimit(8);
+    auto* data = new QMimeData;
+    data->setText(QStringLiteral("123456"));
+    QApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    w->PASTE();
+    EXPECT_EQ(w->ODCRICHEDIT->toPlainText(), QStringLiteral("abcde123"));
+    // Replacing a selection makes room.
+    w->SELECTALL();
+    type(w, "z");
+    EXPECT_EQ(w->ODCRICHEDIT->toPlainText(), QStringLiteral("z"));
+}
+
+TEST_F(PadWindow, MarginsApplyToEveryParagraph) {
+    PADWIN* w = commands->RE_NEWEDITWINDOW(PADSHELLMETODS::untitledName(1));
+    ASSERT_NE(w, nullptr);
+    w->ODCRICHEDIT->setPlainText(QStringLiteral("one\ntwo"));
+    w->setLCHANGE(false);
+    ui->pushDialog([](QDialog* d) {
+        auto* m = qobject_cast<MARGINDIALOG*>(d);
+        EXPECT_EQ(m->SLELM->text(), QStringLiteral("0")); // always starts from 0 and 7
+        EXPECT_EQ(m->SLERM->text(), QStringLiteral("7"));
+        m->SLELM->setText(QStringLiteral("2"));
+        m->SLERM->setText(QStringLiteral("8"));
+        m->PBOK->click();
+        return 1;
+    });
+    w->SETMARGINS();
+    EXPECT_EQ(ui->requestsOf(UiRequest::Kind::Dialog).value(0).caption, QStringLiteral("Sayfa Marjı"));
+    EXPECT_EQ(w->NLEFTMARGIN, 2880);
+    EXPECT_EQ(w->NRIGHTMARGIN, 11520);
+    EXPECT_TRUE(w->LCHANGE());
+    for (QTextBlock b = w->ODCRICHEDIT->document()->begin(); b.isValid(); b = b.next()) {
+        EXPECT_DOUBLE_EQ(b.blockFormat().leftMargin(), 2880 / 15.0);
+        EXPECT_DOUBLE_EQ(b.blockFormat().rightMargin(), -1440 / 15.0);
+    }
+
+    // Cancel leaves everything as it was.
+    w->setLCHANGE(false);
+    ui->pushDialog([](QDialog* d) {
+        auto* m = qobject_cast<MARGINDIALOG*>(d);
+        m->SLELM->setText(QStringLiteral("5"));
+        m->PBCANCEL->click();
+        return 0;
+    });
+    w->SETMARGINS();
+    EXPECT_FALSE(w->LCHANGE());
+    EXPECT_EQ(w->NLEFTMARGIN, 2880);
+}
+
+// ---- Saving ------------------------------------------------------------------
+
+TEST_F(PadWindow, SaveAsFollowsTheChosenFilter) {
+    struct Case {
+        const char* typed;
+        int filter;
+        const char* savedAs;
+        bool rich;
+    };
+    const Case cases[] = {
+        {"rapor", 1, "rapor.RTF", true},
+        {"rapor2", 0, "rapor2.TXT", false},
+        {"metin.rtf", 0, "metin.rtf", false}, // the filter decides, not the name
+        {"notlar.text", 1, "notlar.text.RTF", true},
+    };
+    for (const Case& c : cases) {
+        PADWIN* w = commands->RE_NEWEDITWINDOW(PADSHELLMETODS::untitledName(9));
+        ASSERT_NE(w, nullptr);
+        type(w, QStringLiteral("Gelir ş"));
+        ui->pushFile(path(c.typed), c.filter);
+        ASSERT_TRUE(w->RTFSAVE()) << c.typed; // untitled: goes through save-as
+        const QString saved = path(c.savedAs);
+        EXPECT_EQ(w->CFNAME, saved);
+        EXPECT_EQ(w->windowTitle(), saved);
+        EXPECT_FALSE(w->LCHANGE());
+        const QByteArray bytes = readBytes(saved);
+        if (c.rich) {
+            const rtf::ReadResult r = rtf::read(bytes);
+            ASSERT_EQ(r.status, rtf::ReadStatus::Ok) << c.typed;
+            EXPECT_EQ(r.document.plainText(), QStringLiteral("Gelir ş"));
+        } else {
+            EXPECT_EQ(bytes, QByteArray("Gelir \xfe")) << c.typed;
+        }
+        const UiRequest request = ui->requestsOf(UiRequest::Kind::FileDialog).last();
+        EXPECT_EQ(request.caption, QStringLiteral("Farklı Kaydet"));
+        EXPECT_TRUE(request.file.save);
+        EXPECT_EQ(request.file.filters.size(), 2);
+        EXPECT_EQ(request.file.fileName, PADSHELLMETODS::untitledName(9));
+        w->setLCHANGE(false);
+        w->CLOSE();
+    }
+}
+
+TEST_F(PadWindow, SaveAsCancelledOrRefusedKeepsEverything) {
+    writeBytes(path("VAR.TXT"), "old");
+    PADWIN* w = commands->RE_NEWEDITWINDOW(PADSHELLMETODS::untitledName(1));
+    ASSERT_NE(w, nullptr);
+    type(w, "new");
+    ui->pushFileCancel();
+    EXPECT_FALSE(w->RTFSAVE());
+    EXPECT_TRUE(w->LCHANGE());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Adsız1"));
+
+    ui->pushFile(path("VAR.TXT"), 0);
+    ui->pushReply(Reply::No);
+    EXPECT_FALSE(w->RTFSAVEAS());
+    const UiRequest q = ui->requestsOf(UiRequest::Kind::Message).last();
+    EXPECT_EQ(q.caption, QStringLiteral("Uyarı..."));
+    EXPECT_EQ(q.text,
+              path("VAR.TXT") + QStringLiteral(" Dosyası mevcut.\n\nÜzerine yazılmasını istiyor musunuz?"));
+    EXPECT_EQ(q.buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(q.icon, ui::Icon::Question);
+    EXPECT_EQ(readBytes(path("VAR.TXT")), QByteArray("old"));
+    EXPECT_EQ(w->CFNAME, QStringLiteral("Adsız1"));
+
+    ui->pushFile(path("VAR.TXT"), 0);
+    ui->pushReply(Reply::Yes);
+    EXPECT_TRUE(w->RTFSAVEAS());
+    EXPECT_EQ(readBytes(path("VAR.TXT")), QByteArray("new"));
+}
+
+TEST_F(PadWindow, AFailedSaveShowsAnErrorAndKeepsTheDocumentChanged) {
+    const QString file = path("sub/DOC.TXT");
+    QDir().mkpath(path("sub"));
+    writeBytes(file, "abc");
+    PADWIN* w = commands->RE_NEWEDITWINDOW(file);
+    ASSERT_NE(w, nullptr);
+    type(w, "x");
+    QDir(path("sub")).removeRecursively(); // the folder is gone
+    EXPECT_FALSE(w->RTFSAVE());
+    EXPECT_TRUE(w->LCHANGE());
+    EXPECT_EQ(w->CFNAME, file);
+    const UiRequest e = ui->requestsOf(UiRequest::Kind::Message).value(0);
+    EXPECT_EQ(e.caption, QStringLiteral("Hata..."));
+    EXPECT_TRUE(e.text.startsWith(file + QStringLiteral(" dosyası kaydedilemiyor...")));
+
+    // Save-as into a folder that does not exist keeps the old name and caption.
+    ui->pushFile(path("nowhere/NEW.TXT"), 0);
+    EXPECT_FALSE(w->RTFSAVEAS());
+    EXPECT_EQ(w->CFNAME, file);
+    EXPECT_EQ(w->windowTitle(), file);
+    EXPECT_TRUE(w->LCHANGE());
+}
+
+TEST_F(PadWindow, SaveWritesTheFormatTheNameGives) {
+    const QString file = path("R.RTF");
+    writeBytes(file, "{\\rtf1\\ansi\\ansicpg1254 Eski}");
+    PADWIN* w = commands->RE_NEWEDITWINDOW(file);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ODCRICHEDIT->toPlainText(), QStringLiteral("Eski"));
+    w->SELECTALL();
+    type(w, QStringLiteral("Yeni İş"));
+    ASSERT_TRUE(w->RTFSAVE());
+    const QByteArray bytes = readBytes(file);
+    EXPECT_TRUE(bytes.startsWith("{\\rtf1"));
+    EXPECT_EQ(rtf::read(bytes).document.plainText(), QStringLiteral("Yeni İş"));
+    // Saving again without a change writes the same bytes.
+    ASSERT_TRUE(w->RTFSAVE());
+    EXPECT_EQ(readBytes(file), bytes);
+}
+
+// ---- Closing -------------------------------------------------------------------
+
+struct CloseCase {
+    const char* name;
+    bool changed;
+    bool untitled;
+    QList<Reply> replies; // the close question, then any overwrite question
+    bool saveAsAccepted;
+    bool closes;
+    bool saved;
+    int questions;
+};
+
+class PadCloseQuestion : public EditorFixture, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(PadCloseQuestion, AsTheAnswerSays) {
+    const CloseCase& c = GetParam();
+    const QString file = path("DOC.TXT");
+    writeBytes(file, "abc");
+    commands->WNOTEPAD(); // an untitled window, and the editor's menu bar
+    PADWIN* w = c.untitled ? commands->aPadWindows().value(0) : commands->RE_NEWEDITWINDOW(file);
+    ASSERT_NE(w, nullptr);
+    if (c.changed) type(w, "X");
+    for (Reply r : c.replies)
+        ui->pushReply(r);
+    if (c.untitled && c.saveAsAccepted) ui->pushFile(path("NEW.TXT"), 0);
+    QPointer<PADWIN> guard(w);
+    const int before = int(commands->aPadWindows().size());
+    w->CLOSE();
+    EXPECT_EQ(guard && guard->isVisible(), !c.closes) << c.name;
+    EXPECT_EQ(commands->aPadWindows().size(), c.closes ? before - 1 : before) << c.name;
+    EXPECT_EQ(ui->messageCount(), c.questions) << c.name;
+    if (c.questions > 0) {
+        const UiRequest q = ui->requestsOf(UiRequest::Kind::Message).value(0);
+        EXPECT_EQ(q.caption, QStringLiteral("Uyarı..."));
+        EXPECT_EQ(
+            q.text,
+            (c.untitled ? QStringLiteral("Adsız1") : file) +
+                QStringLiteral(" Dosyasındaki metin değişmiş.\n\nDeğişiklikleri kaydetmek istiyor musunuz?"));
+        EXPECT_EQ(q.buttons, ui::Buttons::YesNoCancel);
+        EXPECT_EQ(q.icon, ui::Icon::Question);
+    }
+    const QString target = c.untitled ? path("NEW.TXT") : file;
+    EXPECT_EQ(readBytes(target) == QByteArray("Xabc") || readBytes(target) == QByteArray("X"), c.saved)
+        << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PadCloseQuestion,
+    ::testing::Values(
+        CloseCase{"unchanged closes at once", false, false, {}, false, true, false, 0},
+        CloseCase{"yes saves and closes", true, false, {Reply::Yes}, false, true, true, 1},
+        CloseCase{"no closes without saving", true, false, {Reply::No}, false, true, false, 1},
+        CloseCase{"cancel stays open", true, false, {Reply::Cancel}, false, false, false, 1},
+        CloseCase{"yes on untitled saves through save-as", true, true, {Reply::Yes}, true, true, true, 1},
+        CloseCase{"yes on untitled with save-as cancelled stays open",
+                  true,
+                  true,
+                  {Reply::Yes},
+                  false,
+                  false,
+                  false,
+                  1}));
+
+TEST_F(PadWindow, EscClosesThroughTheQuestion) {
+    commands->WNOTEPAD();
+    PADWIN* w = commands->aPadWindows().value(0);
+    ASSERT_NE(w, nullptr);
+    type(w, "a");
+    ui->pushReply(Reply::Cancel);
+    QTest::keyClick(w->ODCRICHEDIT, Qt::Key_Escape);
+    EXPECT_EQ(ui->messageCount(), 1);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->ODCRICHEDIT->toPlainText(), QStringLiteral("a"));
+    // Other keys only edit.
+    QTest::keyClick(w->ODCRICHEDIT, Qt::Key_B);
+    EXPECT_EQ(ui->messageCount(), 1);
+
+    w->setLCHANGE(false);
+    QPointer<PADWIN> guard(w);
+    QTest::keyClick(w->ODCRICHEDIT, Qt::Key_Escape);
+    EXPECT_EQ(ui->messageCount(), 1); // unchanged: no question
+    EXPECT_TRUE(!guard || !guard->isVisible());
+    EXPECT_TRUE(commands->aPadWindows().isEmpty());
+    EXPECT_FALSE(editorMenuShown()); // the last editor went: the main menu is back
+}
+
+TEST_F(PadWindow, EndingTheProgramAsksAndCancelStopsIt) {
+    commands->WNOTEPAD();
+    PADWIN* w = commands->aPadWindows().value(0);
+    ASSERT_NE(w, nullptr);
+    type(w, "a");
+    shell->show();
+    ui->pushReply(Reply::Cancel);
+    EXPECT_FALSE(shell->close());
+    EXPECT_EQ(ui->messageCount(), 1);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(commands->aPadWindows().size(), 1);
+    EXPECT_TRUE(editorMenuShown());
+}
