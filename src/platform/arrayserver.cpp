@@ -75,7 +75,7 @@ bool ArrayServer::append() {
 }
 
 bool ArrayServer::deleteRecord() {
-    if (eof()) return false;
+    if (eof() || !intentToMove()) return false;
     deleted_[recNo_ - 1] = true;
     notify(dataserver::Delete);
     return true;
@@ -86,6 +86,7 @@ bool ArrayServer::deleted() const {
 }
 
 bool ArrayServer::pack() {
+    if (!intentToMove()) return false;
     int current = recNo_;
     for (int i = recCount() - 1; i >= 0; --i) {
         if (!deleted_[i]) continue;

@@ -17,9 +17,9 @@ struct FieldSpec {
 // copy of an item table. Rows are numbered from 1; the position after the last
 // row is the end of data. A text field ("C") always holds exactly its length:
 // shorter values are filled with spaces on the right, longer ones are cut.
-// Notifications: IntentToMove before every move and append (a false answer
-// refuses it), then RecordChange, GoTop, GoBottom, Append, Delete,
-// FieldChange, FileChange after a pack and Close.
+// Notifications: IntentToMove before every move, append, delete and pack (a
+// false answer refuses it), then RecordChange, GoTop, GoBottom, Append,
+// Delete, FieldChange, FileChange after a pack and Close.
 class ArrayServer : public DataServer {
   public:
     // The rows are taken by value: the server works on its own copy. A row

@@ -372,9 +372,11 @@ QWidget* Grid::cellEditor() const {
 
 bool Grid::commitEdit() {
     QWidget* editor = delegate_->editor();
-    if (!editor) return false;
+    if (!editor || committing_) return false;
+    committing_ = true;
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+    committing_ = false;
     return true;
 }
 
@@ -395,6 +397,11 @@ QVariant Grid::notify(int kind, const QVariant& description) {
     Q_UNUSED(description);
     if (!server_) return {};
     switch (kind) {
+    case dataserver::IntentToMove:
+        // A value being typed belongs to the row it was typed in: commit it
+        // before the server moves or changes its rows.
+        if (!syncing_ && !committing_) commitEdit();
+        return true;
     case dataserver::FieldChange:
         if (!server_->eof()) model_->rowChanged(server_->recNo() - 1);
         break;

@@ -146,4 +146,5 @@ class Grid : public QTableView, public DataServerClient {
     int suspendPaint_ = 0;
     int currentCol_ = 1;
     bool syncing_ = false;
+    bool committing_ = false;
 };

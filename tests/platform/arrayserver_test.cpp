@@ -86,6 +86,9 @@ TEST(ArrayServer, ARefusedMoveChangesNothing) {
     EXPECT_FALSE(s.append());
     EXPECT_FALSE(s.goTo(3));
     EXPECT_FALSE(s.skip(1));
+    EXPECT_FALSE(s.deleteRecord());
+    EXPECT_FALSE(s.deleted());
+    EXPECT_FALSE(s.pack());
     EXPECT_EQ(s.recCount(), 3);
     EXPECT_EQ(s.recNo(), 1);
 }
@@ -135,7 +138,8 @@ TEST(ArrayServer, DeleteMarksAndPackRemoves) {
     EXPECT_EQ(s.recCount(), 2);
     EXPECT_EQ(s.recNo(), 2);
     EXPECT_EQ(s.fieldGet(2), "k3   "); // the row that followed
-    EXPECT_EQ(r.kinds, (QList<int>{dataserver::Delete, dataserver::FileChange}));
+    EXPECT_EQ(r.kinds, (QList<int>{dataserver::IntentToMove, dataserver::Delete, dataserver::IntentToMove,
+                                   dataserver::FileChange}));
 }
 
 TEST(ArrayServer, PackingTheLastRowLeavesEndOfData) {

@@ -165,6 +165,18 @@ TEST_F(GridTest, CommitEditKeepsWhatIsBeingTyped) {
     EXPECT_EQ(server->data()[0][1], "arpa    ");
 }
 
+TEST_F(GridTest, AServerChangeCommitsTheValueBeingTypedIntoItsOwnRow) {
+    grid->setCurrentIndex(index(1, 1));
+    typeKeys("yulaf");
+    ASSERT_TRUE(grid->isEditing());
+    server->goTo(1);
+    server->deleteRecord();
+    server->pack();
+    EXPECT_FALSE(grid->isEditing());
+    ASSERT_EQ(server->recCount(), 2);
+    EXPECT_EQ(server->data()[0][1], "yulaf   ");
+}
+
 TEST_F(GridTest, SetColumnValueWritesTheCurrentRow) {
     server->goTo(2);
     grid->setCurrentColumn(3);
