@@ -112,6 +112,34 @@ TEST_F(ShellEntryTest, KeysAndToolbarOfTheItemWindowAreLive) {
     EXPECT_EQ(w->server()->recCount(), 2);
 }
 
+TEST_F(ShellEntryTest, RightClickOpensTheContextMenuAndDoubleClickEdits) {
+    talvor::state().aIsMas = {imRow("1", "mazot")};
+    ItemEntryWindow* w = openByCommand("ISMASGIR");
+    QWidget* viewport = w->browser()->viewport();
+    const QPoint inItem = w->browser()->visualRect(cell(w, 1, 2)).center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, inItem, viewport->mapToGlobal(inItem));
+    QCoreApplication::sendEvent(viewport, &rightClick);
+    EXPECT_TRUE(w->contextMenu()->isVisible());
+    w->contextMenu()->hide();
+
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, inItem);
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, inItem);
+    auto* edit = qobject_cast<QLineEdit*>(w->browser()->cellEditor());
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->text(), "mazot");
+    edit->selectAll();
+    QTest::keyClicks(edit, "benzin");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(w->server()->data()[0][1], QString("benzin").leftJustified(30));
+}
+
+TEST_F(ShellEntryTest, ARefusedAmountIsExplainedOnTheShellsStatusLine) {
+    talvor::state().aYatMas = {ymRow("1", "x", "99999999999", "999999999999")};
+    ItemEntryWindow* w = openByCommand("YAMASGIR");
+    w->HESTUTAR();
+    EXPECT_EQ(shell->statusMessage(), "Tutar 20 karakterlik alana sığmıyor; satır değiştirilmedi.");
+}
+
 TEST_F(ShellEntryTest, HelpKeysOfTheItemWindow) {
     ItemEntryWindow* w = openByCommand("ISGELGIR");
     w->browser()->setFocus();
