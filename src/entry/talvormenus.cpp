@@ -10,6 +10,29 @@ const char* kHandler = "talvorHandler";
 const char* kId = "talvorId";
 } // namespace
 
+QList<TALV_GIRMENU_ACCELERATOR::Entry> TALV_GIRMENU_ACCELERATOR::entries() {
+    using namespace girmenu;
+    return {
+        {QKeySequence(Qt::CTRL | Qt::Key_X), Cut},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), Copy},
+        {QKeySequence(Qt::CTRL | Qt::Key_V), Paste},
+        {QKeySequence(Qt::CTRL | Qt::Key_H), Amount},
+        {QKeySequence(Qt::CTRL | Qt::Key_T), YearTotal},
+        {QKeySequence(Qt::Key_F1), HelpIndex},
+        {QKeySequence(Qt::Key_F2), HelpContents},
+        {QKeySequence(Qt::Key_F3), HelpCommands},
+        {QKeySequence(Qt::Key_F4), About},
+    };
+}
+
+namespace {
+QKeySequence keyOf(int id) {
+    for (const TALV_GIRMENU_ACCELERATOR::Entry& e : TALV_GIRMENU_ACCELERATOR::entries())
+        if (e.id == id) return e.key;
+    return {};
+}
+} // namespace
+
 MenuTable TALV_GIRMENU::table() {
     using namespace girmenu;
     return {
@@ -25,14 +48,11 @@ MenuTable TALV_GIRMENU::table() {
             {}, QStringLiteral("Alt pencereyi düzenle..."), QStringLiteral("WINDOW")),
         M::popup(Edit, QStringLiteral("Y&azım"),
                  {M::command(Cut, QStringLiteral("&Kes...\tCtrl+X"), QStringLiteral("CUT"),
-                             QStringLiteral("Kes ve panoya kopyala"), QStringLiteral("Cut"),
-                             QKeySequence(Qt::CTRL | Qt::Key_X)),
+                             QStringLiteral("Kes ve panoya kopyala"), QStringLiteral("Cut"), keyOf(Cut)),
                   M::command(Copy, QStringLiteral("Ko&pyala\tCtrl+C"), QStringLiteral("COPY"),
-                             QStringLiteral("Panoya kopyala"), QStringLiteral("Copy"),
-                             QKeySequence(Qt::CTRL | Qt::Key_C)),
+                             QStringLiteral("Panoya kopyala"), QStringLiteral("Copy"), keyOf(Copy)),
                   M::command(Paste, QStringLiteral("&Yapıstır\tCtrl+V"), QStringLiteral("PASTE"),
-                             QStringLiteral("Panodan yapıştır"), QStringLiteral("Paste"),
-                             QKeySequence(Qt::CTRL | Qt::Key_V)),
+                             QStringLiteral("Panodan yapıştır"), QStringLiteral("Paste"), keyOf(Paste)),
                   M::separator(),
                   M::command(Append, QStringLiteral("Kalem &Gir"), QStringLiteral("APPEND"),
                              QStringLiteral("Yeni kalem - satır ekle"), QStringLiteral("Append")),
@@ -40,12 +60,10 @@ MenuTable TALV_GIRMENU::table() {
                              QStringLiteral("Seçili kalemi - satırı sil"), QStringLiteral("Delete")),
                   M::separator(),
                   M::command(Amount, QStringLiteral("Tutar &Hesapla\tCtrl+H"), QStringLiteral("HESTUTAR"),
-                             QStringLiteral("Adet ve fiyat girildiğinde tutarı hesaplat"), {},
-                             QKeySequence(Qt::CTRL | Qt::Key_H)),
+                             QStringLiteral("Adet ve fiyat girildiğinde tutarı hesaplat"), {}, keyOf(Amount)),
                   M::command(YearTotal, QStringLiteral("Bir Yıl İçin Tutar &Topla\tCtrl+T"),
                              QStringLiteral("BTUTARTOPLA"),
-                             QStringLiteral("Girilen bir yıl için tutarlar toplanır"), {},
-                             QKeySequence(Qt::CTRL | Qt::Key_T))},
+                             QStringLiteral("Girilen bir yıl için tutarlar toplanır"), {}, keyOf(YearTotal))},
                  QStringLiteral("Edit"), QStringLiteral("Edit information"), QStringLiteral("EDIT")),
         M::popup(Tools, QStringLiteral("&Araçlar"),
                  {M::command(Calculator, QStringLiteral("&Hesap Makinesi"), QStringLiteral("WIN_HESMAK"),
@@ -54,14 +72,14 @@ MenuTable TALV_GIRMENU::table() {
         M::popup(
             Help, QStringLiteral("&Yardım"),
             {M::command(HelpIndex, QStringLiteral("&İndeks\tF1"), QStringLiteral("HELPINDEX"),
-                        QStringLiteral("Yardım indeksini çağır"), {}, QKeySequence(Qt::Key_F1)),
+                        QStringLiteral("Yardım indeksini çağır"), {}, keyOf(HelpIndex)),
              M::command(HelpContents, QStringLiteral("İçin&dekiler\tF2"), QStringLiteral("HELPCONTENTS"),
-                        QStringLiteral("İçindekiler listesi"), {}, QKeySequence(Qt::Key_F2)),
+                        QStringLiteral("İçindekiler listesi"), {}, keyOf(HelpContents)),
              M::command(HelpCommands, QStringLiteral("İl&gili Yardım\tF3"), QStringLiteral("HELPCOMMANDS"),
-                        QStringLiteral("İlgili yardım"), {}, QKeySequence(Qt::Key_F3)),
+                        QStringLiteral("İlgili yardım"), {}, keyOf(HelpCommands)),
              M::separator(),
              M::command(About, QStringLiteral("&Hakkında....\tF4"), QStringLiteral("PHAKKINDA"),
-                        QStringLiteral("Program hakkında kredi bilgileri"), {}, QKeySequence(Qt::Key_F4))},
+                        QStringLiteral("Program hakkında kredi bilgileri"), {}, keyOf(About))},
             {}, {}, QStringLiteral("HELP")),
     };
 }

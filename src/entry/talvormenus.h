@@ -30,8 +30,17 @@ enum : int {
 };
 } // namespace girmenu
 
+// The keys of the item windows' menu bar: each runs the menu item of its id.
+struct TALV_GIRMENU_ACCELERATOR {
+    struct Entry {
+        QKeySequence key;
+        int id;
+    };
+    static QList<Entry> entries();
+};
+
 // The menu bar of the item entry windows with its toolbar; its items' keys
-// are live while the bar is the visible one.
+// (TALV_GIRMENU_ACCELERATOR) are live while the bar is the visible one.
 class TALV_GIRMENU : public XJMENU {
     Q_OBJECT
   public:

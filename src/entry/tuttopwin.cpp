@@ -1,5 +1,7 @@
 #include "tuttopwin.h"
 
+#include "frame/about.h"
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +14,7 @@ TUTTOP_WIN::TUTTOP_WIN(QWidget* owner, const QStringList& years) : QDialog(owner
     setObjectName(QStringLiteral("TUTTOP_WIN"));
     setWindowTitle(QStringLiteral("Tutar Toplamı - Yıl Seçimi"));
     setModal(true);
+    setWindowIcon(_0TLRICO());
 
     oPBTAMAM = new QPushButton(QStringLiteral("&Tamam"), this);
     oPBTAMAM->setObjectName(QStringLiteral("PBTAMAM"));

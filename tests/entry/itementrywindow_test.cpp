@@ -1,3 +1,4 @@
+#include "entry/talvormenus.h"
 #include "entry/tuttopwin.h"
 #include "frame/fonksgenel.h"
 #include "itementry_fixture.h"
@@ -465,6 +466,78 @@ TEST(TUTTOP_WIN, EmptyListAndCancel) {
     cancelled.cancelButton()->click();
     EXPECT_EQ(cancelled.result(), 0);
     EXPECT_TRUE(cancelled.CTTYIL.isNull());
+}
+
+} // namespace
+
+namespace {
+
+TEST(TALV_GIRMENU, ItemsKeysAndToolbarOfTheItemWindows) {
+    TALV_GIRMENU menu;
+    struct Item {
+        int id;
+        QString caption, handler, description;
+        QKeySequence key;
+    };
+    const Item items[] = {
+        {28823, "Kü&çült", "WINDOWCASCADE", "Tali pencereyi küçült", {}},
+        {28824, "&Diz...", "WINDOWTILE", "Tali pencereyi dizili olarak düzenle", {}},
+        {28826, "&Kapat", "CLOSE", "Tali pencereyi kapat", {}},
+        {28828, "&Kes...\tCtrl+X", "CUT", "Kes ve panoya kopyala", QKeySequence("Ctrl+X")},
+        {28829, "Ko&pyala\tCtrl+C", "COPY", "Panoya kopyala", QKeySequence("Ctrl+C")},
+        {28830, "&Yapıstır\tCtrl+V", "PASTE", "Panodan yapıştır", QKeySequence("Ctrl+V")},
+        {28832, "Kalem &Gir", "APPEND", "Yeni kalem - satır ekle", {}},
+        {28833, "Kalem &Sil", "IDELETE", "Seçili kalemi - satırı sil", {}},
+        {28835, "Tutar &Hesapla\tCtrl+H", "HESTUTAR", "Adet ve fiyat girildiğinde tutarı hesaplat",
+         QKeySequence("Ctrl+H")},
+        {28836, "Bir Yıl İçin Tutar &Topla\tCtrl+T", "BTUTARTOPLA", "Girilen bir yıl için tutarlar toplanır",
+         QKeySequence("Ctrl+T")},
+        {28838, "&Hesap Makinesi", "WIN_HESMAK", "Windows hesap makinesini çağır", {}},
+        {28840, "&İndeks\tF1", "HELPINDEX", "Yardım indeksini çağır", QKeySequence("F1")},
+        {28841, "İçin&dekiler\tF2", "HELPCONTENTS", "İçindekiler listesi", QKeySequence("F2")},
+        {28842, "İl&gili Yardım\tF3", "HELPCOMMANDS", "İlgili yardım", QKeySequence("F3")},
+        {28844, "&Hakkında....\tF4", "PHAKKINDA", "Program hakkında kredi bilgileri", QKeySequence("F4")},
+    };
+    QList<int> ids;
+    for (const Item& it : items) {
+        ids.append(it.id);
+        const MenuItemSpec* spec = menu.spec(it.id);
+        ASSERT_TRUE(spec) << it.id;
+        EXPECT_EQ(spec->caption, it.caption);
+        EXPECT_EQ(spec->handler, it.handler);
+        EXPECT_EQ(spec->description, it.description);
+        EXPECT_EQ(spec->shortcut, it.key) << it.id;
+        EXPECT_TRUE(menu.isItemEnabled(it.id));
+    }
+    EXPECT_EQ(menu.commandIds(), ids);
+    for (const TALV_GIRMENU_ACCELERATOR::Entry& e : TALV_GIRMENU_ACCELERATOR::entries())
+        EXPECT_EQ(menu.spec(e.id)->shortcut, e.key);
+
+    const MenuBitmapList expected = {{28826, 3, {}},   {0, 0, {}},      {28828, 101, {}}, {28829, 31, {}},
+                                     {28830, 102, {}}, {0, 0, {}},      {28832, 69, {}},  {28833, 121, {}},
+                                     {0, 0, {}},       {28835, 89, {}}, {0, 0, {}},       {28836, 7, {}},
+                                     {0, 0, {}},       {28838, 48, {}}, {0, 0, {}},       {28840, 120, {}}};
+    ASSERT_TRUE(menu.xjToolBar());
+    EXPECT_EQ(*menu.xjToolBar()->BITMAPS(), expected);
+    EXPECT_EQ(menu.action(28833)->toolTip(), "Seçili kalemi - satırı sil");
+}
+
+TEST(DW_CON_MENU, ItemsOfTheContextMenu) {
+    QObject target;
+    DW_CON_MENU menu(&target);
+    ASSERT_EQ(menu.actions().size(), 1);
+    QMenu* edit = menu.actions().first()->menu();
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->title(), "&Yazım");
+    QStringList captions, handlers;
+    for (QAction* a : edit->actions()) {
+        captions.append(a->isSeparator() ? "-" : a->text());
+        if (!a->isSeparator()) handlers.append(DW_CON_MENU::handlerOf(a));
+    }
+    EXPECT_EQ(captions, (QStringList{"Kalem &Gir", "Kalem &Sil", "-", "Tutar &Hesapla",
+                                     "Bir Yıl İçin Tutar &Topla", "-", "&Kapat"}));
+    EXPECT_EQ(handlers, (QStringList{"APPEND", "IDELETE", "HESTUTAR", "BTUTARTOPLA", "CLOSE"}));
+    EXPECT_EQ(menu.action(DW_CON_MENU::Amount)->statusTip(), "Adet ve fiyat girildiğinde tutarı hesaplat");
 }
 
 } // namespace
