@@ -2,6 +2,7 @@
 
 #include "frame/databrowsercolumn.h"
 #include "frame/databrowserheader.h"
+#include "frame/fonksmesaj.h"
 #include "platform/callbyname.h"
 
 #include <QApplication>
@@ -312,7 +313,7 @@ void PABS_BROWSER::ENDEDITFIELD(int character) {
     switch (out.action) {
     case EndEditAction::Refuse:
         ending_ = false;
-        QApplication::beep();
+        ERRORBEEP();
         emit editRefused(in.text);
         editor->setFocus(Qt::OtherFocusReason);
         return;

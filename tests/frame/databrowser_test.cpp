@@ -1,6 +1,7 @@
 #include "frame/databrowser.h"
 #include "frame/databrowsercolumn.h"
 #include "frame/databrowserheader.h"
+#include "frame/toneplayer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -193,6 +194,7 @@ TEST(DataBrowser, EmptiedRowOfAnItemGridIsDeletedWithoutRenumbering) {
 }
 
 TEST(DataBrowser, TooWideNumberIsRefusedAndTheEditorStaysReadable) {
+    ToneRecorderGuard tones;
     Fixture<PSG_BROWSER> f(kSeries);
     QSignalSpy refused(f.browser, &DataBrowser::editRefused);
     f.focus(1, 2);
@@ -200,6 +202,7 @@ TEST(DataBrowser, TooWideNumberIsRefusedAndTheEditorStaysReadable) {
     QTest::keyClick(f.lineEditor(), Qt::Key_Return);
     ASSERT_TRUE(f.browser->isEditing());
     EXPECT_EQ(refused.count(), 1);
+    EXPECT_EQ(tones.recorder.played.size(), 1);
     EXPECT_EQ(f.lineEditor()->text(), QStringLiteral("123456789"));
     EXPECT_TRUE(f.browser->isFocusFieldLocked());
     EXPECT_EQ(f.owner.cell(1, 2), QStringLiteral("    2020"));
