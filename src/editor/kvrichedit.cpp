@@ -2,6 +2,7 @@
 
 #include "platform/callbyname.h"
 #include "platform/core/codepage.h"
+#include "platform/uiservices.h"
 
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
@@ -144,6 +145,21 @@ QString KVRICHEDIT::admissible(const QString& text) {
         }
     }
     return out;
+}
+
+bool KVRICHEDIT::RTFCHANGEFONT() {
+    const QTextCharFormat current = currentCharFormat();
+    QFont font = current.font().resolve(document()->defaultFont());
+    const QStringList families = current.fontFamilies().toStringList();
+    if (!families.isEmpty()) font.setFamilies(families);
+    QColor colour =
+        current.foreground().style() == Qt::NoBrush ? QColor(Qt::black) : current.foreground().color();
+    if (!ui::services().fontDialog(m_owner ? m_owner.data() : this, font, colour, true)) return false;
+    QTextCharFormat format;
+    format.setFont(font);
+    format.setForeground(colour);
+    mergeCurrentCharFormat(format);
+    return true;
 }
 
 int KVRICHEDIT::textLength() const {

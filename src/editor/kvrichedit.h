@@ -67,6 +67,11 @@ class KVRICHEDIT : public QTextEdit {
     // Fills the control without the typing rules (limit, code page).
     void setLoadedPlainText(const QStringList& paragraphs);
 
+    // The font dialog of the control: fixed-pitch fonts only, preset with the
+    // font and text colour at the cursor; on OK they apply to the selection
+    // (or to what is typed next). True when the user confirmed.
+    bool RTFCHANGEFONT();
+
     // The text a character typed or pasted becomes: "?" for characters
     // outside code page 1254.
     static QString admissible(const QString& text);

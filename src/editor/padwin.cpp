@@ -262,20 +262,7 @@ void PADWIN::RTFALIGN(int alignment) {
 }
 
 void PADWIN::SETFONT() {
-    // The font dialog offers fixed-pitch fonts, preset with the font and the
-    // colour at the cursor; the choice applies to the selection.
-    const QTextCharFormat current = ODCRICHEDIT->currentCharFormat();
-    QFont font = current.font().resolve(ODCRICHEDIT->document()->defaultFont());
-    const QStringList families = current.fontFamilies().toStringList();
-    if (!families.isEmpty()) font.setFamilies(families);
-    QColor colour =
-        current.foreground().style() == Qt::NoBrush ? QColor(Qt::black) : current.foreground().color();
-    if (!ui::services().fontDialog(this, font, colour, true)) return;
-    QTextCharFormat format;
-    format.setFont(font);
-    format.setForeground(colour);
-    ODCRICHEDIT->mergeCurrentCharFormat(format);
-    EDITCHANGE();
+    if (ODCRICHEDIT->RTFCHANGEFONT()) EDITCHANGE();
 }
 
 void PADWIN::SETMARGINS() {
@@ -312,7 +299,8 @@ void PADWIN::SELECTALL() {
 
 void PADWIN::FILEPRINT() {
     if (!m_shell || !m_shell->PRINTER()) return;
-    pad::printDocument(ODCRICHEDIT->document(), m_shell->PRINTER());
+    if (pad::printDocument(ODCRICHEDIT->document(), m_shell->PRINTER()) < 0)
+        ERRMESS(this, QString(), windowTitle() + QStringLiteral(" yazdırılamıyor..."));
 }
 
 void PADWIN::WIN_HESMAK() {

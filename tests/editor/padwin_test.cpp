@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -415,4 +416,16 @@ TEST_F(PadWindow, EndingTheProgramAsksAndCancelStopsIt) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(commands->aPadWindows().size(), 1);
     EXPECT_TRUE(editorMenuShown());
+}
+
+TEST_F(PadWindow, APrinterThatCannotStartIsReported) {
+    PADWIN* w = commands->RE_NEWEDITWINDOW(PADSHELLMETODS::untitledName(1));
+    ASSERT_NE(w, nullptr);
+    type(w, "abc");
+    shell->PRINTER()->setOutputFormat(QPrinter::PdfFormat);
+    shell->PRINTER()->setOutputFileName(path("nowhere/out.pdf"));
+    w->FILEPRINT();
+    ASSERT_EQ(ui->messageCount(), 1);
+    EXPECT_EQ(ui->messageTexts().first(), QStringLiteral("Adsız1 yazdırılamıyor..."));
+    EXPECT_EQ(ui->requestsOf(UiRequest::Kind::Message).first().caption, QStringLiteral("Hata..."));
 }
