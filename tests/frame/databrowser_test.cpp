@@ -208,6 +208,13 @@ TEST(DataBrowser, TooWideNumberIsRefusedAndTheEditorStaysReadable) {
     EXPECT_EQ(f.owner.cell(1, 2), QStringLiteral("    2020"));
     const QPalette pal = f.lineEditor()->palette();
     EXPECT_NE(pal.color(QPalette::Text), pal.color(QPalette::Base));
+    // Leaving the cell does not store it shortened either.
+    f.other->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f.browser->isEditing());
+    EXPECT_EQ(refused.count(), 2);
+    EXPECT_EQ(f.owner.cell(1, 2), QStringLiteral("    2020"));
+    EXPECT_TRUE(f.lineEditor()->hasFocus());
     // Shortened by hand, the same edit goes through.
     QTest::keyClick(f.lineEditor(), Qt::Key_Backspace);
     QTest::keyClick(f.lineEditor(), Qt::Key_Return);
@@ -317,6 +324,12 @@ TEST(DataBrowser, UnknownEditorClassLeavesTheCellWithoutEditor) {
     f.browser->CELLDOUBLECLICK();
     EXPECT_FALSE(f.browser->isEditing());
     EXPECT_FALSE(f.browser->isFocusFieldLocked());
+    // Object fields are never edited in the cell.
+    f.browser->column(3)->setValueType(QLatin1Char('O'));
+    f.focus(1, 3);
+    f.type(QStringLiteral("7"));
+    EXPECT_FALSE(f.browser->isEditing());
+    EXPECT_EQ(f.owner.cell(1, 3), QStringLiteral("       1.00"));
 }
 
 TEST(DataBrowser, TitleButtonAndBitmap) {
