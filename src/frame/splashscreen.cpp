@@ -45,6 +45,7 @@ SPLASHSCREEN::SPLASHSCREEN(QWidget* owner)
     m_text->setObjectName(QStringLiteral("SPLASHTEXT"));
     m_text->setGeometry(dluX(6), dluY(196), dluX(230), dluY(44));
     m_text->setAlignment(Qt::AlignCenter);
+    m_text->setWordWrap(true);
     QFont textFont(QStringLiteral("Comic Sans MS"));
     textFont.setPointSize(12);
     textFont.setBold(true);

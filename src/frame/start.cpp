@@ -124,7 +124,8 @@ bool APP::STARTUP(const QStringList& arguments) {
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        QSize size = m_shell->size().boundedTo(area.size());
+        // Three quarters of the screen, never smaller than the shell's own size.
+        const QSize size = m_shell->size().expandedTo(area.size() * 3 / 4).boundedTo(area.size());
         m_shell->resize(size);
         m_shell->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
     }
