@@ -103,6 +103,17 @@ const FieldGroup& seriFields() {
     return g;
 }
 
+QString dataFileStructureProblem(const DbfTable& table) {
+    for (const DbfField& f : dataFileStructure()) {
+        const int pos = table.fieldPos(f.name);
+        if (pos == 0) return QStringLiteral("TALVOR veri dosyası alanı eksik: ") + f.name;
+        const DbfField& have = table.fields().at(pos - 1);
+        if (have.type != 'C' || have.length != f.length)
+            return QStringLiteral("TALVOR veri dosyası alanı farklı: ") + f.name;
+    }
+    return {};
+}
+
 QString dataFolder() {
     QString program = state().cProgKlasoru;
     if (program.isEmpty()) program = QCoreApplication::applicationDirPath();

@@ -25,6 +25,11 @@ const FieldGroup& isMasFields();  // YIL2 ITEM2 ADET2 FIAT2 TUTAR2
 const FieldGroup& isGelFields();  // YIL3 ITEM3 ADET3 FIAT3 TUTAR3
 const FieldGroup& seriFields();   // NO UYIL URETIM
 
+// Why an open table cannot serve as a data file (one of the 19 fields is
+// missing, or is not a character field of its width), or an empty text when
+// it can. Fields of other software beside the 19 do no harm.
+QString dataFileStructureProblem(const DbfTable& table);
+
 // The folder where data files are created and the file dialogs start:
 // "Data" beside the program, or the user's own data folder where that one
 // cannot be written. Created when missing.

@@ -105,3 +105,8 @@ bool MENU_ISCHECKED(const QWidget* menu, int id) {
     const QAction* a = findAction(menu, id);
     return a && a->isCheckable() && a->isChecked();
 }
+
+KVTOOLBAR::KVTOOLBAR() : QToolBar(nullptr) {
+    setMovable(false);
+    setFloatable(false);
+}

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QString>
+#include <QToolBar>
 
 class QKeyEvent;
 class QWidget;
@@ -103,3 +104,11 @@ MYFONT CREATEFONT(int width, int height);
 // Whether the menu item with that command identifier is checked, searching
 // the menu (or menu bar) and its submenus; an identifier not in it is false.
 bool MENU_ISCHECKED(const QWidget* menu, int id);
+
+// A toolbar with no owner, id, place or size and without bands; nothing
+// creates one.
+class KVTOOLBAR : public QToolBar {
+    Q_OBJECT
+  public:
+    KVTOOLBAR();
+};

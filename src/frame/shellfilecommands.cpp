@@ -140,9 +140,14 @@ bool STANDARDSHELLWINDOW::DOOPENFILE(const QString& path) {
     if (attributes.isReadOnly()) FACLEARRO(path);
 
     auto table = std::make_shared<DbfTable>();
-    if (!table->open(path, DbfTable::OpenMode::Shared)) {
-        ERRMESS(this, QString(),
-                path + QStringLiteral(" veri dosyasını açmada hata! : ") + table->errorString());
+    QString problem;
+    if (!table->open(path, DbfTable::OpenMode::Shared))
+        problem = table->errorString();
+    else
+        problem = talvor::dataFileStructureProblem(*table);
+    if (!problem.isEmpty()) {
+        table->close();
+        ERRMESS(this, QString(), path + QStringLiteral(" veri dosyasını açmada hata! : ") + problem);
         dropTable(this);
         return false;
     }

@@ -125,4 +125,11 @@ TEST(KvControls, MenuIsCheckedFindsItemsByCommandId) {
     EXPECT_FALSE(MENU_ISCHECKED(nullptr, 10));
 }
 
+TEST(KvControls, ToolbarHasNoOwnerAndNoBands) {
+    KVTOOLBAR bar;
+    EXPECT_EQ(bar.parent(), nullptr);
+    EXPECT_FALSE(bar.isMovable());
+    EXPECT_FALSE(bar.isFloatable());
+}
+
 #include "kvcontrols_test.moc"

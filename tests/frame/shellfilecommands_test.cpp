@@ -254,6 +254,49 @@ TEST_F(FileCommands, ADamagedFileGivesTheOpenErrorAndLeavesNoFileOpen) {
     }
 }
 
+TEST_F(FileCommands, ATableOfOtherFieldsIsNotADataFile) {
+    QDir().mkpath(data);
+    struct Case {
+        const char* name;
+        QList<DbfField> fields;
+        const char* why;
+    };
+    QList<DbfField> wide = talvor::dataFileStructure();
+    wide[1].length = 40;
+    QList<DbfField> extra = talvor::dataFileStructure();
+    extra.append({"NOT", 'C', 10, 0});
+    const QList<Case> cases = {
+        {"OTHER.TVD", {{"AD", 'C', 10, 0}}, "TALVOR veri dosyası alanı eksik: YIL1"},
+        {"WIDE.TVD", wide, "TALVOR veri dosyası alanı farklı: ITEM1"},
+    };
+    for (const Case& c : cases) {
+        const QString path = data + "/" + c.name;
+        ASSERT_TRUE(DbfTable::create(path, c.fields));
+        const QByteArray before = readAll(path);
+        script.requests.clear();
+        EXPECT_FALSE(shell->DOOPENFILE(path));
+        ASSERT_EQ(script.messageCount(), 1);
+        EXPECT_EQ(boxes()[0].text,
+                  path + QString::fromUtf8(" veri dosyasını açmada hata! : ") + QString::fromUtf8(c.why));
+        expectNoFile();
+        EXPECT_EQ(readAll(path), before);
+    }
+    // Fields of other software beside ours do no harm, and are kept.
+    const QString path = data + "/EXTRA.TVD";
+    ASSERT_TRUE(DbfTable::create(path, extra));
+    ASSERT_TRUE(shell->DOOPENFILE(path));
+    talvor::state().aSeri = {ItemRow{" 1", "2001", "5"}};
+    talvor::state().lSeriDeg = true;
+    script.requests.clear();
+    shell->FILESAVE();
+    EXPECT_EQ(script.messageCount(), 0);
+    DbfTable t;
+    ASSERT_TRUE(t.open(path));
+    EXPECT_EQ(t.fieldCount(), 20);
+    t.goTop();
+    EXPECT_EQ(t.fieldGet("UYIL"), "2001    ");
+}
+
 TEST_F(FileCommands, ReadOnlyFileIsMadeWritableAndOpened) {
     const QString path = makeFile("RO.TVD");
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
