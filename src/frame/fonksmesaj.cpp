@@ -1,5 +1,6 @@
 #include "fonksmesaj.h"
 
+#include "platform/core/rt.h"
 #include "platform/menutable.h"
 #include "talvorstate.h"
 
@@ -58,6 +59,7 @@ void TLRDEFAULTS() {
     const QString folder = talvor::state().cProgKlasoru;
     if (folder.isEmpty()) return;
     if (QDir::cleanPath(QDir::currentPath()) != QDir::cleanPath(folder)) QDir::setCurrent(folder);
+    if (rt::settings().defaultFolder != folder) rt::settings().defaultFolder = folder;
 }
 
 QString GETWINDOWSDIR() {

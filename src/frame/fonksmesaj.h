@@ -34,8 +34,8 @@ void ERRORBEEP();
 QList<Tone> doneBeepTones();
 QList<Tone> errorBeepTones();
 
-// Makes the program folder the current folder again (a file dialog may have
-// changed it).
+// Makes the program folder the current folder and the tables' default folder
+// again (a file dialog may have changed them). There are no drives here.
 void TLRDEFAULTS();
 // The folder that stands for the Windows folder here: the system's
 // configuration folder "/etc" (the calculator and help helpers ask for it).

@@ -2,6 +2,7 @@
 #include "frame/talvorstate.h"
 #include "frame/toneplayer.h"
 #include "frame/xjmenu.h"
+#include "platform/core/rt.h"
 
 #include "testmain.h"
 
@@ -88,8 +89,10 @@ TEST(SystemHelpers, TlrDefaultsRestoresTheProgramFolder) {
     const QString other = talvortest::tempDir();
     talvor::state().cProgKlasoru = prog;
     QDir::setCurrent(other);
+    rt::settings().defaultFolder = other;
     TLRDEFAULTS();
     EXPECT_EQ(QDir(QDir::currentPath()).canonicalPath(), QDir(prog).canonicalPath());
+    EXPECT_EQ(rt::settings().defaultFolder, prog);
     TLRDEFAULTS(); // already there: nothing changes
     EXPECT_EQ(QDir(QDir::currentPath()).canonicalPath(), QDir(prog).canonicalPath());
     talvor::state().cProgKlasoru = saved;
