@@ -110,7 +110,6 @@ HELPABOUT::HELPABOUT(QWidget* owner, const QVariant& extra) : QDialog(owner) {
     setObjectName(QStringLiteral("HELPABOUT"));
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(dlu(0, 0, 244, 218).size());
     QFont dialogFont(QStringLiteral("MS Shell Dlg"));
     dialogFont.setPointSize(8);
     setFont(dialogFont);
@@ -164,6 +163,9 @@ HELPABOUT::HELPABOUT(QWidget* owner, const QVariant& extra) : QDialog(owner) {
         *c.field = label;
         m_controls.append(label);
     }
+    FT_DISCLAIMER->setText(disclaimer()); // measured below; set again by POSTINIT
+    fitToTexts();
+    FT_DISCLAIMER->setText(QString());
     FT_DISCLAIMER->setAutoFillBackground(true);
     QPalette pal = FT_DISCLAIMER->palette();
     pal.setColor(QPalette::Window, colourThree());
@@ -174,6 +176,30 @@ HELPABOUT::HELPABOUT(QWidget* owner, const QVariant& extra) : QDialog(owner) {
     setWindowTitle(QStringLiteral("Hakkında..."));
     setWindowIcon(_0TLRICO());
     POSTINIT();
+}
+
+// The template's places are in dialog units of the original's dialog font;
+// fonts here may be wider. A text that does not fit grows its control (to the
+// right, or on both sides when centred), and the dialog grows with it.
+void HELPABOUT::fitToTexts() {
+    constexpr int kMargin = 8;
+    QRect all(QPoint(0, 0), dlu(0, 0, 244, 218).size());
+    for (QLabel* l : m_controls) {
+        QRect r = l->geometry();
+        const QSize hint = l->sizeHint();
+        if (hint.width() > r.width()) {
+            const int grow = hint.width() - r.width();
+            if (l->alignment() & Qt::AlignHCenter) r.moveLeft(r.left() - grow / 2);
+            r.setWidth(hint.width());
+        }
+        if (hint.height() > r.height()) r.setHeight(hint.height());
+        l->setGeometry(r);
+        all = all.united(r.adjusted(-kMargin, 0, kMargin, kMargin));
+    }
+    const QPoint shift(-all.left(), -all.top());
+    for (QLabel* l : m_controls)
+        l->move(l->pos() + shift);
+    setFixedSize(all.size());
 }
 
 QLabel* HELPABOUT::control(int id) const {

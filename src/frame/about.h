@@ -58,6 +58,7 @@ class HELPABOUT : public QDialog {
     void PBTAMAM();
 
   private:
+    void fitToTexts();
     QList<QLabel*> m_controls;
 };
 
