@@ -7,10 +7,12 @@
 #include "readiness.h"
 #include "talvorstate.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QTime>
@@ -111,6 +113,10 @@ void STANDARDSHELLWINDOW::connectMenu(CommandMenuBar* menu) {
             [this](int id, const QString& handler) { runCommand(handler, id); });
     connect(menu, &CommandMenuBar::itemHighlighted, this,
             [this](const QString& text) { statusBar()->showMessage(text); });
+    connect(menu, &CommandMenuBar::helpRequested, this, [this](const QString& context) {
+        if (QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) open->close();
+        showHelp(context);
+    });
 }
 
 void STANDARDSHELLWINDOW::setShellMenu(CommandMenuBar* menu) {

@@ -1,5 +1,6 @@
 #include "menutable.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -71,6 +72,7 @@ void CommandMenuBar::build(const MenuTable& table) {
 }
 
 void CommandMenuBar::addEntries(QMenu* menu, const QList<MenuItemSpec>& entries) {
+    menu->installEventFilter(this);
     connect(menu, &QMenu::hovered, this,
             [this](QAction* a) { emit itemHighlighted(a->property(menuprops::description).toString()); });
     for (const MenuItemSpec& entry : entries) {
@@ -201,4 +203,18 @@ void CommandMenuBar::setShortcutsActive(bool active) {
         const MenuItemSpec* s = spec(it.key());
         it.value()->setShortcut(active && s ? s->shortcut : QKeySequence());
     }
+}
+
+bool CommandMenuBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        if (auto* menu = qobject_cast<QMenu*>(watched)) {
+            const QAction* active = menu->activeAction();
+            const QString context = active ? active->property(menuprops::helpContext).toString() : QString();
+            if (!context.isEmpty()) {
+                emit helpRequested(context);
+                return true;
+            }
+        }
+    }
+    return QMenuBar::eventFilter(watched, event);
 }

@@ -98,6 +98,11 @@ class CommandMenuBar : public QMenuBar {
   signals:
     void commandTriggered(int id, const QString& handler);
     void itemHighlighted(const QString& description);
+    // F1 pressed while an item with a help context is highlighted.
+    void helpRequested(const QString& helpContext);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void addEntries(QMenu* menu, const QList<MenuItemSpec>& entries);

@@ -397,6 +397,10 @@ TEST_F(ShellFixture, HelpCommandsShowTheirTopics) {
         EXPECT_TRUE(shell->helpWindow()->topicFound()) << topic;
         EXPECT_FALSE(shell->helpWindow()->browser()->toPlainText().trimmed().isEmpty());
     }
+    // F1 on a highlighted item shows the item's help context.
+    emit menu()->helpRequested("File_Saveas");
+    EXPECT_EQ(shell->helpWindow()->currentTopic(), "File_Saveas");
+    EXPECT_TRUE(shell->helpWindow()->topicFound());
 }
 
 TEST_F(ShellFixture, HighlightedItemDescriptionGoesToTheStatusLine) {

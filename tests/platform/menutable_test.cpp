@@ -1,6 +1,7 @@
 #include "platform/menutable.h"
 #include "platform/toolbarimages.h"
 
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QSignalSpy>
@@ -150,4 +151,20 @@ TEST(ToolbarImages, StripCellsAreSixteenPixelsAndDrawn) {
     EXPECT_TRUE(toolbarimages::image(-1).isNull());
     EXPECT_TRUE(toolbarimages::image(toolbarimages::cellCount).isNull());
     EXPECT_FALSE(toolbarimages::appIcon().isNull());
+}
+
+TEST(CommandMenuBar, F1OnAHighlightedItemAsksForItsHelpContext) {
+    CommandMenuBar bar(sampleTable());
+    QSignalSpy help(&bar, &CommandMenuBar::helpRequested);
+    QMenu* file = bar.popupMenu(10);
+    file->setActiveAction(bar.action(11));
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(file, &f1);
+    ASSERT_EQ(help.size(), 1);
+    EXPECT_EQ(help.at(0).at(0).toString(), "File_Open");
+    // An item without a help context: the key goes on as usual.
+    file->setActiveAction(bar.action(12));
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(file, &again);
+    EXPECT_EQ(help.size(), 1);
 }
