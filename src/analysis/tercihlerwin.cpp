@@ -1,9 +1,9 @@
 #include "tercihlerwin.h"
 
+#include "frame/about.h"
 #include "frame/fonksgenel.h"
 #include "frame/kvcontrols.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -21,8 +21,7 @@ QRect du(int x, int y, int w, int h) {
     return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8);
 }
 
-// The pens of the two tabs, drawn at 16 x 16.
-QIcon penIcon(const QColor& colour) {
+QPixmap penPixmap(const QColor& colour) {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -32,7 +31,8 @@ QIcon penIcon(const QColor& colour) {
     const QPointF body[] = {{11, 1}, {15, 5}, {5, 15}, {1, 15}, {1, 11}};
     p.drawPolygon(body, 5);
     p.drawLine(QPointF(3, 11), QPointF(5, 13));
-    return QIcon(pixmap);
+    p.end();
+    return pixmap;
 }
 
 QFont staticTextFont() {
@@ -42,6 +42,10 @@ QFont staticTextFont() {
 }
 
 } // namespace
+
+PENRED::PENRED() : QIcon(penPixmap(QColor(200, 0, 0))) {}
+
+PENGREEN::PENGREEN() : QIcon(penPixmap(QColor(0, 160, 0))) {}
 
 TABCONTROL1_PAGE1::TABCONTROL1_PAGE1(QWidget* owner) : QWidget(owner) {
     ODCGROUPBOX1 = new QGroupBox(QStringLiteral("Aşağıdaki parametreleri giriniz"), this);
@@ -157,7 +161,7 @@ TERCIHLER_WIN::TERCIHLER_WIN(QWidget* owner) : QDialog(owner) {
     connect(OCCPBTAMAM, &QPushButton::clicked, this, &TERCIHLER_WIN::PBTAMAM);
     connect(OCCPBIPTAL, &QPushButton::clicked, this, &TERCIHLER_WIN::PBIPTAL);
     setWindowTitle(QStringLiteral("Tercih Belirleme Diyalogu"));
-    setWindowIcon(QApplication::windowIcon());
+    setWindowIcon(_0TLRICO());
 
     OTPTABCONTROL1_PAGE1 = new TABCONTROL1_PAGE1(this);
     ODCTABCONTROL1->addTab(OTPTABCONTROL1_PAGE1, QStringLiteral("Genel Parametre"));
@@ -170,8 +174,9 @@ TERCIHLER_WIN::TERCIHLER_WIN(QWidget* owner) : QDialog(owner) {
 }
 
 void TERCIHLER_WIN::POSTINIT() {
-    ODCTABCONTROL1->setTabIcon(0, penIcon(QColor(200, 0, 0)));
-    ODCTABCONTROL1->setTabIcon(1, penIcon(QColor(0, 160, 0)));
+    ODCTABCONTROL1->setIconSize(QSize(16, 16));
+    ODCTABCONTROL1->setTabIcon(0, PENRED());
+    ODCTABCONTROL1->setTabIcon(1, PENGREEN());
 }
 
 void TERCIHLER_WIN::TABSELECT(int index) {

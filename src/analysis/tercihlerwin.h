@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QIcon>
 #include <QList>
 #include <QString>
 
@@ -10,6 +11,16 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+
+// The pens on the two tabs, drawn by the program at 16 x 16.
+class PENRED : public QIcon {
+  public:
+    PENRED();
+};
+class PENGREEN : public QIcon {
+  public:
+    PENGREEN();
+};
 
 // Page "Genel Parametre": interest rate, initial investment period, currency.
 class TABCONTROL1_PAGE1 : public QWidget {

@@ -1,8 +1,8 @@
 #include "utahdialog.h"
 
+#include "frame/about.h"
 #include "frame/fonksgenel.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -65,7 +65,7 @@ UTAHDIALOG::UTAHDIALOG(QWidget* owner) : QDialog(owner) {
     QWidget::setTabOrder(OCCCBEKKARE, OCCPBTSEC);
     OCCSLETAHYIL->installEventFilter(this);
     setWindowTitle(QStringLiteral("Tahmin Yılı & Hesap Tercihi"));
-    setWindowIcon(QApplication::windowIcon());
+    setWindowIcon(_0TLRICO());
     POSTINIT();
 }
 

@@ -47,6 +47,9 @@ TEST(PreferencesDialog, StartsBlank) {
         EXPECT_FALSE(box->isChecked());
     EXPECT_EQ(p.dialog.focusWidget(), p.page1()->ODCSLE_CFO);
     EXPECT_TRUE(p.dialog.OCCPBTAMAM->isDefault());
+    EXPECT_FALSE(p.dialog.ODCTABCONTROL1->tabIcon(0).isNull());
+    EXPECT_FALSE(p.dialog.ODCTABCONTROL1->tabIcon(1).isNull());
+    EXPECT_FALSE(p.dialog.windowIcon().isNull());
 }
 
 TEST(PreferencesDialog, OkDecisionTable) {

@@ -1,4 +1,5 @@
 #include "analysis/measures.h"
+#include "analysis/reportlines.h"
 #include "analysis/yeartables.h"
 #include "analysisfixture.h"
 
@@ -233,4 +234,41 @@ TEST(Measures, EachRunUsesItsOwnRate) {
     const QStringList second = runSections({8});
     EXPECT_EQ(first.at(3), QStringLiteral(" YO Gelir = TBD Gelir/Faktör = 1137.24/3.79"));
     EXPECT_EQ(second.at(3), QStringLiteral(" YO Gelir = TBD Gelir/Faktör = 1298.84/4.33"));
+}
+
+TEST(Measures, WorkedExampleNetValuesOfTheRateSearch) {
+    workedExample();
+    runSections({});
+    const auto& s = talvor::state();
+    const auto net = [&](double rate) {
+        using talvor::analysis::presentValue;
+        return presentValue(s.aYilGel, rate) -
+               (presentValue(s.aYilYat, rate) + presentValue(s.aYilMas, rate));
+    };
+    EXPECT_NEAR(net(1), 213.357, 1e-3);
+    EXPECT_NEAR(net(6), 53.090, 1e-3);
+    EXPECT_NEAR(net(11), -76.025, 1e-3);
+}
+
+TEST(Measures, NegativeProfitabilityRatioIsNotProfitable) {
+    // Costs and depreciation above income: the annual equivalent is negative.
+    resetState();
+    auto& s = talvor::state();
+    s.aYatMas = {investment("0", "1000", "50")};
+    s.aIsMas = {operating("1", "100")};
+    s.aIsGel = {operating("1", "200")};
+    s.nFaiz = 10;
+    s.nIlkYatSure = 1;
+    const QStringList out = runSections({4});
+    ASSERT_EQ(out.size(), 7);
+    EXPECT_TRUE(out.at(5).startsWith(" RO = -"));
+    EXPECT_EQ(out.at(6), QStringLiteral(" Yatırım Karlı değil..."));
+}
+
+TEST(Measures, NegativeFiguresAreCutTowardZero) {
+    using talvor::analysis::rr;
+    EXPECT_EQ(rr(-2.756, 2), "-2.75");
+    EXPECT_EQ(rr(2.755, 2), "2.76");
+    EXPECT_EQ(rr(-0.004, 2), "0.00");
+    EXPECT_EQ(rr(-76.0257, 2), "-76.02");
 }
