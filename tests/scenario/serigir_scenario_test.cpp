@@ -66,7 +66,9 @@ TEST(SeriGirScenario, EditedSeriesReachesTheForecastReport) {
     ASSERT_TRUE(shell->DOOPENFILE(path));
     ASSERT_EQ(talvor::state().aSeri.size(), 10);
 
-    ASSERT_TRUE(shell->runCommand(QStringLiteral("SERIGIR")));
+    // "&Zaman Serisi Girişi" of the main menu.
+    ASSERT_TRUE(shell->shellMenu()->isItemEnabled(EMPTYSHELLMENU::TimeSeries));
+    shell->shellMenu()->action(EMPTYSHELLMENU::TimeSeries)->trigger();
     auto* win = qobject_cast<SERIGIR_WIN*>(shell->activeChild());
     ASSERT_NE(win, nullptr);
     typeInto(win, 2, 3, QStringLiteral("999.99"));
@@ -87,7 +89,8 @@ TEST(SeriGirScenario, EditedSeriesReachesTheForecastReport) {
         dialog->PBTAMAM();
         return 1;
     });
-    ASSERT_TRUE(shell->runCommand(QStringLiteral("THESAP")));
+    shell->shellMenu()->action(EMPTYSHELLMENU::Forecast)->trigger();
+    ASSERT_EQ(ui->requestsOf(ui::UiRequest::Kind::Dialog).size(), 1);
     EXPECT_EQ(ui->messageCount(), 0);
 
     QFile report(folder + "/ORNEK.TXT");
