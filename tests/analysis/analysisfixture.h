@@ -68,7 +68,7 @@ inline void workedExample() {
     s.cParaBirimi = QStringLiteral("   TL");
 }
 
-// The report split at CR LF, without the empty piece after the last one.
+// The report split at CR LF, without the empty text after the last one.
 inline QStringList reportLines() {
     QStringList lines = talvor::state().cRapor.split(QStringLiteral("\r\n"));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
