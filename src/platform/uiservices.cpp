@@ -110,6 +110,8 @@ FileDialogResult QtUiServices::fileDialog(QWidget* owner, const FileDialogReques
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
+    // The program asks its own overwrite questions, about the name it really writes.
+    if (request.save) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!request.filters.isEmpty()) {
         dialog.setNameFilters(request.filters);
         const int index = qBound(0, request.filterIndex, int(request.filters.size()) - 1);

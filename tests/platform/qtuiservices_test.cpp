@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -12,6 +14,8 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include "testmain.h"
 
 namespace {
 // Runs `answer` on the modal window as soon as the dialog's loop runs.
@@ -75,4 +79,36 @@ TEST(QtUiServices, ExecDialogReturnsTheDialogsResult) {
     answerModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
     EXPECT_EQ(qt.execDialog(&dialog), 1);
     EXPECT_EQ(qt.execDialog(nullptr), 0);
+}
+
+TEST(QtUiServices, SaveDialogLeavesTheOverwriteQuestionToTheProgram) {
+    ui::QtUiServices qt;
+    const QString dir = talvortest::tempDir();
+    QFile existing(dir + "/A.TVD");
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    bool confirms = true;
+    QStringList filters;
+    answerModal([&](QWidget* w) {
+        auto* fd = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(fd, nullptr);
+        confirms = !fd->testOption(QFileDialog::DontConfirmOverwrite);
+        filters = fd->nameFilters();
+        fd->selectFile(dir + "/A.TVD");
+        static_cast<QDialog*>(fd)->accept();
+    });
+    ui::FileDialogRequest req;
+    req.save = true;
+    req.caption = "Farklı Kaydet";
+    req.folder = dir;
+    req.filters = {"*.TVD (*.[Tt][Vv][Dd])", "Tüm Dosyalar(*.*) (*)"};
+    const ui::FileDialogResult res = qt.fileDialog(nullptr, req);
+    EXPECT_FALSE(confirms);
+    EXPECT_EQ(filters, req.filters);
+    EXPECT_TRUE(res.accepted);
+    EXPECT_EQ(res.path, dir + "/A.TVD");
+    EXPECT_EQ(res.filterIndex, 0);
+
+    answerModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    EXPECT_FALSE(qt.fileDialog(nullptr, req).accepted);
 }
