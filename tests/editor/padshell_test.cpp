@@ -1,9 +1,12 @@
 #include "editor/standardpadmenu.h"
 #include "editorfixture.h"
 #include "frame/emptyshellmenu.h"
+#include "frame/helpwindow.h"
 
+#include <QClipboard>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTextCursor>
 #include <QUrl>
 
 using ui::Reply;
@@ -159,6 +162,9 @@ TEST_F(PadShell, DroppedFilesOpenAndLeaveTheMenuAsItIs) {
 TEST_F(PadShell, HelpAndPrinterSetup) {
     commands->WNOTEPAD();
     ASSERT_TRUE(shell->runCommand(QStringLiteral("RE_HELPCONTEXT"), STANDARDPADMENU::HelpContext));
+    ASSERT_NE(shell->helpWindow(), nullptr);
+    EXPECT_EQ(shell->helpWindow()->currentTopic(), QStringLiteral("Sonuçlar"));
+    EXPECT_TRUE(shell->helpWindow()->topicFound());
     bool touched = false;
     ui->pushPrinter(true, [&](QPrinter* p) { touched = p == shell->PRINTER(); });
     ASSERT_TRUE(shell->runCommand(QStringLiteral("FILEPRINTERSETUP"), STANDARDPADMENU::FilePrinterSetup));
@@ -181,4 +187,37 @@ TEST_F(PadShell, MenuTableItemsAndKeys) {
     for (QAction* a : menu.toolBar()->actions())
         if (!a->isSeparator()) ++buttons;
     EXPECT_EQ(buttons, 14);
+}
+
+TEST_F(PadShell, CloseAllAsksEachChangedDocument) {
+    commands->WNOTEPAD();
+    commands->RE_FILENEW();
+    commands->RE_FILENEW();
+    PADWIN* changed = commands->aPadWindows().at(1);
+    type(changed, "x");
+    ui->pushReply(Reply::Cancel);
+    ASSERT_TRUE(shell->runCommand(QStringLiteral("CLOSEALL"), STANDARDPADMENU::FileCloseAll));
+    EXPECT_EQ(ui->messageCount(), 1);
+    ASSERT_EQ(commands->aPadWindows().size(), 1);
+    EXPECT_EQ(commands->aPadWindows().first(), changed);
+    EXPECT_TRUE(editorMenuShown());
+    ui->pushReply(Reply::No);
+    changed->CLOSEALL();
+    EXPECT_TRUE(commands->aPadWindows().isEmpty());
+    EXPECT_FALSE(editorMenuShown());
+}
+
+TEST_F(PadShell, ClipboardCommandsOfTheActiveWindow) {
+    commands->WNOTEPAD();
+    PADWIN* w = commands->aPadWindows().first();
+    type(w, "abc");
+    ASSERT_TRUE(shell->runCommand(QStringLiteral("SELECTALL"), STANDARDPADMENU::SelectAll));
+    ASSERT_TRUE(shell->runCommand(QStringLiteral("COPY"), STANDARDPADMENU::Copy));
+    w->ODCRICHEDIT->moveCursor(QTextCursor::End);
+    ASSERT_TRUE(shell->runCommand(QStringLiteral("PASTE"), STANDARDPADMENU::Paste));
+    EXPECT_EQ(w->ODCRICHEDIT->toPlainText(), QStringLiteral("abcabc"));
+    w->SELECTALL();
+    ASSERT_TRUE(shell->runCommand(QStringLiteral("CUT"), STANDARDPADMENU::Cut));
+    EXPECT_TRUE(w->ODCRICHEDIT->toPlainText().isEmpty());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("abcabc"));
 }
