@@ -1,7 +1,8 @@
-// The whole road of an item: open a data file, enter a row in the investment
+// The whole road of an item: open the sample data file, enter a row in the investment
 // window, close the window, save, open the file again.
 #include "entry/entrycommands.h"
 #include "frame/fonksdbf.h"
+#include "frame/sampledata.h"
 #include "frame/standardshellwindow.h"
 #include "itementry_fixture.h"
 #include "platform/core/codepage.h"
@@ -35,13 +36,13 @@ QList<QByteArray> fieldBytes(const QByteArray& file, const QString& name) {
     return out;
 }
 
-TEST_F(ItemWindowTest, ARowEnteredClosedSavedAndReopenedIsInTheFile) {
-    const QString path = talvortest::tempDir() + "/CIFTLIK.TVD";
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TALVOR_TEST_DATA) + "/analysis/CIFTLIK.TVD", path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+TEST_F(ItemWindowTest, ARowEnteredInTheSampleFileIsThereByteForByteAfterSaveAndReopen) {
     auto& s = talvor::state();
     s.oVeriDosyasi.reset();
     s.resetDataModel();
+    const QString path = talvortest::tempDir() + "/" + talvor::sampleDataFileName();
+    QString error;
+    ASSERT_TRUE(talvor::writeSampleDataFile(path, &error)) << error.toStdString();
 
     STANDARDSHELLWINDOW shell;
     EntryCommands commands(&shell);
