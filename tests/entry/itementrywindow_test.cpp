@@ -455,6 +455,19 @@ TEST(TUTTOP_WIN, SortsKeepsRepeatsAndHandsBackTheTrimmedYear) {
     EXPECT_EQ(dlg.CTTYIL, "7");
 }
 
+TEST(TUTTOP_WIN, EnterInTheTypedYearPressesOk) {
+    TUTTOP_WIN dlg(nullptr, {"3", "4"});
+    dlg.show();
+    QLineEdit* edit = dlg.comboBox()->lineEdit();
+    ASSERT_TRUE(edit);
+    edit->clear();
+    QTest::keyClicks(edit, "12");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), 1);
+    EXPECT_EQ(dlg.CTTYIL, "12");
+    EXPECT_EQ(dlg.comboBox()->count(), 2); // a typed year is not added to the list
+}
+
 TEST(TUTTOP_WIN, EmptyListAndCancel) {
     TUTTOP_WIN empty(nullptr, {});
     EXPECT_EQ(empty.comboBox()->currentIndex(), -1);
