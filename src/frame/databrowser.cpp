@@ -273,7 +273,8 @@ void PABS_BROWSER::ENDEDITFIELD(int character) {
     if (!editor_ || ending_) return;
     ending_ = true;
     QWidget* editor = editor_;
-    const int columnNumber = currentIndex().column() + 1;
+    // The edit's own column: the focus cell may have moved under the editor.
+    const int columnNumber = (editIndex_.isValid() ? editIndex_.column() : currentIndex().column()) + 1;
 
     EndEditInput in;
     in.kind = browserKind();

@@ -258,6 +258,17 @@ TEST(DataBrowser, NewEditWritesTheOpenOneIntoItsOwnCell) {
     EXPECT_EQ(f.owner.cell(1, 3), QStringLiteral("       1.00"));
 }
 
+TEST(DataBrowser, EditIsNormalisedByItsOwnColumnWhenTheFocusMovesAlongTheRow) {
+    Fixture<PYM_BROWSER> f(kItems);
+    f.focus(2, 2);
+    f.type(QStringLiteral("1,5"));
+    f.focus(2, 3); // moved by a command while the item is being typed
+    EXPECT_FALSE(f.browser->isEditing());
+    EXPECT_EQ(f.owner.cell(2, 2), QStringLiteral("1,5"));
+    EXPECT_EQ(f.owner.cell(2, 3), QStringLiteral("           "));
+    EXPECT_TRUE(f.owner.calls.isEmpty());
+}
+
 TEST(DataBrowser, EditOfARowThatIsNoLongerCurrentIsDiscarded) {
     Fixture<PYM_BROWSER> f(kItems);
     f.focus(1, 2);
