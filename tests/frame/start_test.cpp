@@ -1,6 +1,7 @@
 #include "frame/start.h"
 
 #include "frame/talvorstate.h"
+#include "platform/core/dbftable.h"
 #include "platform/core/rt.h"
 #include "platform/uiservices.h"
 
@@ -185,4 +186,51 @@ TEST(Start, SecondProcessShowsTheGuardsTextAndEndsWithoutAWindow) {
     const QString err = QString::fromUtf8(second.readAllStandardError());
     EXPECT_TRUE(err.contains("Hata...\nTALVOR 2.0 hazır yüklü...\r\nGörev çubuğunda olabilir!\n"))
         << err.toStdString();
+}
+
+namespace {
+struct DataFileReset {
+    ~DataFileReset() {
+        auto& s = talvor::state();
+        if (s.oVeriDosyasi) s.oVeriDosyasi->close();
+        s.oVeriDosyasi.reset();
+        s.cVeriDosyasi.clear();
+        s.resetDataModel();
+    }
+};
+} // namespace
+
+TEST(Start, QuotedDataFileWithBlanksIsOpenedBeforeTheShellShows) {
+    GuardFolder g;
+    DataFileReset reset;
+    ui::ScriptedUiGuard ui;
+    const QString folder = talvortest::tempDir() + "/Proje Verisi";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/Çiftlik Projesi.TVD";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TALVOR_TEST_DATA) + "/analysis/CIFTLIK.TVD", path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    APP app;
+    app.splashPauseMs = 0;
+    ASSERT_TRUE(app.STARTUP({"talvor", "\"" + path + "\""}));
+    EXPECT_TRUE(ui->messageTexts().isEmpty()) << ui->messageTexts().join('|').toStdString();
+    EXPECT_TRUE(talvor::state().isDataFileOpen());
+    EXPECT_EQ(app.shell()->windowTitle(), "TALVOR 2.0 - " + path);
+    EXPECT_TRUE(app.shell()->shellMenu()->isItemEnabled(28374)); // close
+    EXPECT_TRUE(app.shell()->isVisible());
+}
+
+TEST(Start, AFileThatIsNoDataFileIsRefusedAndTheEmptyShellShows) {
+    GuardFolder g;
+    DataFileReset reset;
+    ui::ScriptedUiGuard ui;
+    APP app;
+    app.splashPauseMs = 0;
+    ASSERT_TRUE(app.STARTUP({"talvor", "/tmp/rapor.txt"}));
+    ASSERT_EQ(ui->messageCount(), 1);
+    EXPECT_EQ(ui->requests.first().caption, "Hata...");
+    EXPECT_FALSE(talvor::state().isDataFileOpen());
+    ASSERT_NE(app.shell(), nullptr);
+    EXPECT_TRUE(app.shell()->isVisible());
+    EXPECT_EQ(app.shell()->windowTitle(), STANDARDSHELLWINDOW::noFileCaption());
+    EXPECT_FALSE(app.shell()->shellMenu()->isItemEnabled(28374));
 }
