@@ -57,7 +57,7 @@ using PadTextFiles = EditorFixture;
 
 TEST_F(PadTextFiles, EveryByteOpensAndSavesBackIdentical) {
     QByteArray all;
-    for (int b = 1; b < 256; ++b)
+    for (int b = 0; b < 256; ++b) // NUL too
         if (b != '\r' && b != '\n') all += char(b);
     // The same bytes on several lines, with an empty line and a last line end.
     const QByteArray content = all + "\r\n" + all + "\r\n\r\nend\r\n";

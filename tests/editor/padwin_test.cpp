@@ -330,6 +330,11 @@ struct CloseCase {
     int questions;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PadCloseQuestion : public EditorFixture, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(PadCloseQuestion, AsTheAnswerSays) {

@@ -115,6 +115,11 @@ struct ReadCase {
     QString text; // paragraphs joined with "\n"
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RtfReadTable : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(RtfReadTable, GivesTheText) {
