@@ -377,6 +377,19 @@ TEST_F(DbfTableTest, DamagedFilesAreRefusedWithAReasonAndLeftAlone) {
     }
 }
 
+TEST_F(DbfTableTest, CommitKeepsTheFilesPermissions) {
+    const QString p = path("perm.dbf");
+    ASSERT_TRUE(DbfTable::create(p, {{"A", 'C', 1, 0}}));
+    const auto perms =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(p, perms));
+    DbfTable t;
+    ASSERT_TRUE(t.open(p));
+    ASSERT_TRUE(t.append());
+    ASSERT_TRUE(t.commit());
+    EXPECT_EQ(QFile::permissions(p), perms);
+}
+
 TEST_F(DbfTableTest, CloseDropsChangesNotCommitted) {
     const QString p = path("drop.dbf");
     writeAll(p, handWritten(true));

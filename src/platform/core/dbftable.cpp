@@ -312,12 +312,12 @@ bool DbfTable::commit() {
     }
     if (!out.commit()) return fail(QStringLiteral("dosya yazılamıyor: ") + out.errorString());
     m_modified = false;
-    // The file now on disk is a new one: hold it as we held the old one.
+    // The file now on disk is a new one: hold it as we held the old one. Should
+    // another program have taken it in the meantime, the data is still saved;
+    // only our hold on the file is gone.
     unlock();
-    if (!lock(m_mode)) {
-        // Written, but no longer locked; the data is safe, the lock is not.
-        return false;
-    }
+    const QString saved = m_error;
+    if (!lock(m_mode)) m_error = saved;
     return true;
 }
 
