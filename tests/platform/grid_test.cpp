@@ -64,6 +64,14 @@ TEST_F(GridTest, ShowsTrimmedValuesAndTwoLineCaptions) {
     EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), "\nKalem/İsim");
 }
 
+TEST_F(GridTest, ColumnWidthFollowsTheFieldOrTheSetWidth) {
+    // By default from the field's length (at least the caption's).
+    EXPECT_GT(grid->columnWidth(1), grid->columnWidth(0));
+    grid->column("YIL")->width = 30;
+    grid->columnsChanged();
+    EXPECT_GT(grid->columnWidth(0), grid->columnWidth(1));
+}
+
 TEST_F(GridTest, OddRowsTakeTheConditionColour) {
     const QColor grey(190, 190, 190);
     grid->addColorCondition([](int recNo) { return recNo % 2 > 0; }, QColor(), grey);
