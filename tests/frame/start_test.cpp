@@ -22,10 +22,16 @@
 
 namespace {
 
+// A guard folder of the test's own; the process-wide settings that start-up
+// fixes are put back afterwards.
 struct GuardFolder {
     QString folder = talvortest::tempDir();
+    QString progFolder = talvor::state().cProgKlasoru;
+    rt::Settings settings = rt::settings();
     GuardFolder() { setInstanceGuardFolder(folder); }
     ~GuardFolder() {
+        talvor::state().cProgKlasoru = progFolder;
+        rt::settings() = settings;
         releaseInstanceGuard("TALVOR");
         releaseInstanceGuard("OTHER");
         setInstanceGuardFolder(QString());
