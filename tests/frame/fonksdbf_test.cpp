@@ -153,6 +153,34 @@ TEST_F(FonksDbfTest, HandWrittenFileLoadsItsGroupsIndependently) {
                 EXPECT_FALSE(f.isEmpty());
 }
 
+TEST_F(FonksDbfTest, TextWithoutAYearIsLostWhenItsGroupIsSaved) {
+    const QString path = dir + "/COPY.TVD";
+    ASSERT_TRUE(QFile::copy(QString::fromLatin1(TALVOR_TEST_DATA) + "/dbf/handwritten.tvd", path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    openFile(path);
+    DBFTOMATS();
+    auto& s = talvor::state();
+    s.lIsMasDeg = true;
+    ASSERT_TRUE(MATSTODBF());
+    DbfTable t;
+    ASSERT_TRUE(t.open(path));
+    // The rows close up over the orphan text: record 5 now holds the fourth row.
+    ASSERT_TRUE(t.goTo(5));
+    EXPECT_EQ(t.fieldGet("YIL2"), " 2");
+    EXPECT_EQ(t.fieldGet("ITEM2").trimmed(), "Veteriner");
+    EXPECT_EQ(t.fieldGet("NO"), " 4"); // other groups untouched
+    ASSERT_TRUE(t.goTo(7));
+    EXPECT_EQ(t.fieldGet("ITEM2"), QString(30, ' '));
+    // The record marked deleted by other software stays as it was.
+    ASSERT_TRUE(t.goTo(3));
+    EXPECT_TRUE(t.isDeleted());
+    EXPECT_EQ(t.fieldGet("ITEM2").trimmed(), QString::fromUtf8("Silinmiş"));
+    EXPECT_EQ(t.recCount(), 13);
+    t.close();
+    DBFTOMATS();
+    EXPECT_EQ(s.aIsMas.size(), 5);
+}
+
 // Seven records with every group filled, then saves of different sizes.
 class FonksDbfWriterTest : public FonksDbfTest {
   protected:
