@@ -435,3 +435,32 @@ TEST_F(ShellFixture, MenuOfWindowIsTheVisibleBarForTheShellAndTheOwnForAChild) {
     EXPECT_EQ(menuOfWindow(child), childBar);
     EXPECT_EQ(menuOfWindow(nullptr), nullptr);
 }
+
+TEST_F(ShellFixture, SwitchingChildrenSwitchesTheirBarsAndKeys) {
+    shell->show();
+    shell->activateWindow();
+    QCoreApplication::processEvents();
+    auto makeBar = [] {
+        return new XJMENU({MenuItemSpec::popup(
+            1, "&Pencere",
+            {MenuItemSpec::command(2, "&İndeks\tF1", "HELPINDEX", "", {}, QKeySequence(Qt::Key_F1))})});
+    };
+    auto* first = new Child;
+    QMdiSubWindow* firstSw = shell->addChild(first);
+    XJMENU* firstBar = makeBar();
+    shell->setChildMenu(first, firstBar);
+    auto* second = new Child;
+    shell->addChild(second);
+    XJMENU* secondBar = makeBar();
+    shell->setChildMenu(second, secondBar);
+    EXPECT_EQ(shell->actualMenu(), secondBar);
+    EXPECT_TRUE(firstBar->action(2)->shortcut().isEmpty());
+
+    shell->mdiArea()->setActiveSubWindow(firstSw);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shell->actualMenu(), firstBar);
+    EXPECT_TRUE(secondBar->action(2)->shortcut().isEmpty());
+    QTest::keyClick(shell.get(), Qt::Key_F1);
+    EXPECT_EQ(first->calls, QStringList{"HELPINDEX"});
+    EXPECT_TRUE(second->calls.isEmpty());
+}
