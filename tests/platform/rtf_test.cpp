@@ -146,6 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fnil\\fcharset162 Courier New;}}\r\n"
                  "\\pard\\plain\\f0\\fs20 \\'dd\\'fe\\'f0\\par\r\n\\par }",
                  ReadStatus::Ok, QStringLiteral("İşğ\n\n")},
+        ReadCase{"no code page: the program's own", "{\\rtf1\\ansi \\'d0\\'fd}", ReadStatus::Ok,
+                 QStringLiteral("Ğı")},
         ReadCase{"code page 1252 document", "{\\rtf1\\ansi\\ansicpg1252 \\'d0\\'e9}", ReadStatus::Ok,
                  QStringLiteral("Ðé")},
         ReadCase{"font character set overrides the document code page",

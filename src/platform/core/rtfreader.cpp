@@ -594,7 +594,7 @@ class Reader {
     QList<std::optional<Colour>> colours_;
     Colour colourPending_;
     bool colourSeen_ = false;
-    int codePage_ = 1252;
+    int codePage_ = 1254; // the program's ANSI code page, when the file names none
     int defaultFont_ = 0;
     int skipCount_ = 0;
     QString pending_;

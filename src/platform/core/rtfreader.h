@@ -25,9 +25,10 @@ struct ReadResult {
 
 // Reads RTF as the editor writes it and as other word processors write it:
 // groups, control words and symbols, \uN with its fallback, \'hh in the
-// document's or the font's code page, font and colour tables, \par, \line,
-// \tab; ignorable and non-text destinations are skipped, field results kept.
-// Never throws; its work is bounded by the size of the input.
+// font's code page (its \fcharset), else the document's (\ansicpgN, else
+// 1254), font and colour tables, \par, \line, \tab; ignorable and non-text
+// destinations are skipped, field results kept. Never throws; its work is
+// bounded by the size of the input.
 ReadResult read(const QByteArray& bytes);
 
 } // namespace rtf
