@@ -374,7 +374,7 @@ bool DbfTable::goTo(int n) {
 QString DbfTable::fieldGet(int pos) const {
     if (!m_open || eof() || pos < 1 || pos > m_fields.size()) return {};
     const DbfField& f = m_fields[pos - 1];
-    return cp1254::decode(QByteArray(record(m_recno) + m_offsets[pos - 1], f.length));
+    return cp1254::decode(QByteArray::fromRawData(record(m_recno) + m_offsets[pos - 1], f.length));
 }
 
 QString DbfTable::fieldGet(const QString& name) const {
