@@ -186,15 +186,16 @@ void KVRICHEDIT::keyPressEvent(QKeyEvent* event) {
     }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const QString text = event->text();
-    const bool inserts = !isReadOnly() && (enter || (!text.isEmpty() && text.at(0).isPrint())) &&
+    const bool tab = event->key() == Qt::Key_Tab && !tabChangesFocus();
+    const bool inserts = !isReadOnly() && (enter || tab || (!text.isEmpty() && text.at(0).isPrint())) &&
                          !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (inserts) {
-        if (room() < (enter ? 1 : int(text.size()))) {
+        if (room() < (enter || tab ? 1 : int(text.size()))) {
             event->accept(); // the text is full
             return;
         }
         const QString allowed = admissible(text);
-        if (!enter && allowed != text) {
+        if (!enter && !tab && allowed != text) {
             QKeyEvent replaced(event->type(), event->key(), event->modifiers(), allowed,
                                event->isAutoRepeat(), ushort(event->count()));
             QTextEdit::keyPressEvent(&replaced);

@@ -156,6 +156,8 @@ TEST_F(PadWindow, TheTextLimitStopsTypingAndPastingButNotLoading) {
     ASSERT_NE(w, nullptr);
     w->ODCRICHEDIT->setTextLimit(5);
     type(w, "abcdefg");
+    QTest::keyClick(w->ODCRICHEDIT, Qt::Key_Return);
+    QTest::keyClick(w->ODCRICHEDIT, Qt::Key_Tab);
     EXPECT_EQ(w->ODCRICHEDIT->toPlainText(), QStringLiteral("abcde"));
     w->ODCRICHEDIT->setTextLimit(8);
     auto* data = new QMimeData;
