@@ -12,19 +12,35 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <memory>
 #include <functional>
 #include <gtest/gtest.h>
 
 #include "testmain.h"
 
 namespace {
-// Runs `answer` on the modal window as soon as the dialog's loop runs.
+// Runs `answer` on the modal window once the dialog's own loop shows it. The
+// dialog may need a few turns of its loop before it is the active modal window,
+// so the check repeats; a dialog that never shows fails the test instead of
+// leaving it waiting.
 void answerModal(std::function<void(QWidget*)> answer) {
-    QTimer::singleShot(0, qApp, [answer] {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(5);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, qApp, [timer, tries, answer] {
         QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
+        if (!modal) {
+            if (++*tries < 2000) return;
+            timer->deleteLater();
+            timer->stop();
+            ADD_FAILURE() << "no modal dialog was shown";
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
         answer(modal);
     });
+    timer->start();
 }
 } // namespace
 
