@@ -218,10 +218,10 @@ QWidget* STANDARDSHELLWINDOW::activeChild() const {
 bool STANDARDSHELLWINDOW::runCommand(const QString& handler, int id) {
     QPointer<QWidget> child = activeChild();
     if (!handler.isEmpty()) {
-        if (child && hasMethod(child, handler)) return callByName(child, handler);
-        if (hasMethod(this, handler)) return callByName(this, handler);
+        if (child && hasHandler(child, handler)) return callByName(child, handler);
+        if (hasHandler(this, handler)) return callByName(this, handler);
         for (QObject* provider : commandProviders())
-            if (hasMethod(provider, handler)) return callByName(provider, handler);
+            if (hasHandler(provider, handler)) return callByName(provider, handler);
     }
     if (child && hasMethod(child, QStringLiteral("MENUCOMMAND")))
         return callByName(child, QStringLiteral("MENUCOMMAND"), {id, handler});

@@ -33,7 +33,26 @@ std::optional<QVariant> convertArgument(const QVariant& arg, QMetaType type) {
     return out;
 }
 
+// Qt's classes are named Q followed by a capital (QObject, QWidget, QMainWindow...).
+bool declaredByQt(const QMetaObject* meta, int index) {
+    while (meta && index < meta->methodOffset())
+        meta = meta->superClass();
+    if (!meta) return true;
+    const char* name = meta->className();
+    return name[0] == 'Q' && name[1] >= 'A' && name[1] <= 'Z';
+}
+
 } // namespace
+
+bool hasHandler(const QObject* object, const QString& name) {
+    if (!object || name.isEmpty()) return false;
+    const QMetaObject* meta = object->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod m = meta->method(i);
+        if (isCallable(m) && sameName(m, name) && !declaredByQt(meta, i)) return true;
+    }
+    return false;
+}
 
 bool hasMethod(const QObject* object, const QString& name) {
     if (!object || name.isEmpty()) return false;

@@ -10,6 +10,10 @@
 // True when the object has a slot or invokable method of that name.
 bool hasMethod(const QObject* object, const QString& name);
 
+// True when the object has such a method declared by one of the program's own
+// classes: Qt's own slots (close, hide, deleteLater...) are no command handlers.
+bool hasHandler(const QObject* object, const QString& name);
+
 // Calls the object's method of that name with the arguments (converted to the
 // parameter types) and reports whether it called. A method taking exactly as
 // many parameters as given is preferred; otherwise the one taking the most

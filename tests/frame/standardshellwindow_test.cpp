@@ -252,6 +252,18 @@ TEST_F(ShellFixture, CommandGoesToTheActiveChildElseShellElseProviderElseMenuCom
     EXPECT_EQ(child->calls.count("HELPINDEX"), 1);
 }
 
+TEST_F(ShellFixture, QtsOwnSlotsAreNoCommandHandlers) {
+    // "CLOSE" names a child window's own close command; where no window of
+    // ours has it, it must not reach the shell's Qt close() and end the program.
+    shell->show();
+    auto* plain = new PlainChild;
+    shell->addChild(plain);
+    EXPECT_FALSE(shell->runCommand("CLOSE", 1));
+    EXPECT_FALSE(shell->runCommand("hide", 1));
+    EXPECT_TRUE(shell->isVisible());
+    EXPECT_TRUE(plain->isVisible());
+}
+
 TEST_F(ShellFixture, MenuItemTriggersAreRouted) {
     Provider provider;
     shell->addCommandProvider(&provider);

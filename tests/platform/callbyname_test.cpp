@@ -93,3 +93,10 @@ TEST(CallByName, TheSubclassVersionWins) {
 }
 
 #include "callbyname_test.moc"
+
+TEST(CallByName, HandlersAreOnlyThePrograms) {
+    QWidget plain;
+    EXPECT_TRUE(hasMethod(&plain, "close"));
+    EXPECT_FALSE(hasHandler(&plain, "close"));
+    EXPECT_FALSE(hasHandler(&plain, "deleteLater"));
+}
