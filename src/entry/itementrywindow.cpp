@@ -5,6 +5,7 @@
 #include "frame/fonksgenel.h"
 #include "frame/standardshellwindow.h"
 #include "platform/callbyname.h"
+#include "platform/standardcolours.h"
 #include "platform/uiservices.h"
 #include "talvorbrowsers.h"
 #include "talvormenus.h"
@@ -17,23 +18,6 @@
 #include <cmath>
 
 namespace {
-
-// The platform's numbered colours: 0 black, 1 blue, 2 the caption row's
-// background, 3 the grid lines.
-QColor standardColour(int n) {
-    switch (n) {
-    case 0:
-        return QColor(0, 0, 0);
-    case 1:
-        return QColor(0, 0, 128);
-    case 2:
-        return QColor(212, 208, 200);
-    case 3:
-        return QColor(128, 128, 128);
-    default:
-        return QColor(255, 255, 255);
-    }
-}
 
 constexpr int kAmountWidth = 20;
 constexpr int kPriceWidth = 18;

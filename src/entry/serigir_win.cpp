@@ -5,6 +5,7 @@
 #include "frame/standardshellwindow.h"
 #include "frame/talvorstate.h"
 #include "platform/callbyname.h"
+#include "platform/standardcolours.h"
 #include "platform/uiservices.h"
 #include "sgir_menu.h"
 
@@ -18,23 +19,6 @@ namespace {
 const QString kNo = QStringLiteral("SLEYilNo");
 const QString kYillar = QStringLiteral("SLEYillar");
 const QString kUretim = QStringLiteral("SLEUretim");
-
-// The platform's numbered colours, in the same shades as the item windows:
-// 0 black, 1 blue, 2 the caption row's background, 3 the grid lines.
-QColor standardColour(int n) {
-    switch (n) {
-    case 0:
-        return QColor(0, 0, 0);
-    case 1:
-        return QColor(0, 0, 128);
-    case 2:
-        return QColor(212, 208, 200);
-    case 3:
-        return QColor(128, 128, 128);
-    default:
-        return QColor(255, 255, 255);
-    }
-}
 
 bool isBlank(const QString& text) {
     return text.trimmed().isEmpty();

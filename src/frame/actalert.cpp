@@ -1,6 +1,7 @@
 #include "actalert.h"
 
 #include "about.h"
+#include "platform/standardcolours.h"
 #include "talvorstate.h"
 
 #include <QCloseEvent>
@@ -18,9 +19,6 @@
 namespace talvor {
 
 namespace {
-
-// The platform's colour number 1.
-const QColor kColourBlue(0, 0, 128);
 
 // Dialog units of the dialog's font: a horizontal unit is a quarter of the
 // average character width, a vertical one an eighth of the character height.
@@ -71,7 +69,7 @@ ACTALERT::ACTALERT(QWidget* owner, const QVariant& /*extra*/)
     bold.setBold(true);
     fixedText1_->setFont(bold);
     QPalette palette = fixedText1_->palette();
-    palette.setColor(QPalette::WindowText, kColourBlue);
+    palette.setColor(QPalette::WindowText, standardColour(1));
     fixedText1_->setPalette(palette);
 
     QRect client = dialogUnits(dialogFont, 0, 0, 232, 40);
