@@ -3,6 +3,7 @@
 #include "analysis/reportlines.h"
 #include "frame/fonksgenel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -13,9 +14,13 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// A quotient, or "not a number" when the divisor is zero.
-double divided(double numerator, double divisor) {
-    return divisor == 0.0 ? kNaN : numerator / divisor;
+// A quotient, or "not a number" when the divisor is zero. A divisor that is
+// the sum or difference of two present values is zero also when it is only
+// floating-point residue of them (income 121 in year 2 and cost 100 in year 0
+// at 10 % leave 1.4e-14, not 0): dividing by it gives a figure of 18 digits.
+double divided(double numerator, double divisor, double termA = 0.0, double termB = 0.0) {
+    const double scale = std::max({1.0, std::fabs(termA), std::fabs(termB)});
+    return std::fabs(divisor) <= 1e-9 * scale ? kNaN : numerator / divisor;
 }
 
 // The amount of a row, 0 beyond the table's end.
@@ -138,7 +143,7 @@ void ICKAROR() {
 void FAYMASOR() {
     ensureTotals();
     const TalvorState& s = state();
-    const double fmo = divided(s.nTbdGel, s.nTbdYat + s.nTbdMas);
+    const double fmo = divided(s.nTbdGel, s.nTbdYat + s.nTbdMas, s.nTbdYat, s.nTbdMas);
     addEmptyLine();
     addLine(QStringLiteral("FAYDA MASRAF ORANI, FMO:"));
     addLine(repeated('~', 24));
@@ -152,7 +157,7 @@ void FAYMASOR() {
 void BASBASNOK() {
     ensureTotals();
     const TalvorState& s = state();
-    const double kgn = divided(s.nTbdGel * s.nTbdYat, s.nTbdGel - s.nTbdMas);
+    const double kgn = divided(s.nTbdGel * s.nTbdYat, s.nTbdGel - s.nTbdMas, s.nTbdGel, s.nTbdMas);
     const QString k = rr(kgn, 2);
     addEmptyLine();
     addLine(QStringLiteral("BAŞABAŞ NOKTASI (Kara Geçiş Noktası, KGN):"));

@@ -211,6 +211,21 @@ TEST(Measures, ZeroDivisorsAreWrittenAsNotComputable) {
     expectNoBadNumbers();
 }
 
+TEST(Measures, DivisorLeftAsFloatingPointResidueIsZero) {
+    // Income 121 in year 2 is worth 100 at 10 %, as much as the cost of 100 in
+    // year 0; the difference of the two present values is 1.4e-14, not 0.
+    resetState();
+    auto& s = talvor::state();
+    s.aYatMas = {investment("0", "50")};
+    s.aIsMas = {operating("0", "100")};
+    s.aIsGel = {operating("2", "121")};
+    s.nFaiz = 10;
+    s.nIlkYatSure = 1;
+    s.cParaBirimi = QStringLiteral("   TL");
+    EXPECT_EQ(runSections({7}).mid(4), lines({" KGN = 100.000 x 50.00/(100.00-100.00)", " KGN = Hesaplanamaz",
+                                              " KGN Hesaplanamaz TL Değerinde üretim Yapıldığı noktadır."}));
+}
+
 TEST(Measures, ZeroDivisorOfProfitabilityAndBenefitCost) {
     resetState();
     auto& s = talvor::state();
