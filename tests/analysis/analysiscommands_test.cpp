@@ -107,6 +107,26 @@ TEST_F(AnalysisCommandsTest, AppraisalWritesTheReportBesideTheDataFile) {
     EXPECT_TRUE(s.oIslemMesaji.isNull());
 }
 
+TEST_F(AnalysisCommandsTest, EachRunComputesItsPresentValuesWithItsOwnRate) {
+    // Section 4 alone takes the totals computed in its own run, not those of
+    // the run before.
+    ToneRecorderGuard tones;
+    ui::ScriptedUiGuard ui;
+    const auto ratioLines = [&] {
+        const QStringList lines = cp1254::decode(readAll(reportPath)).split(QStringLiteral("\r\n"));
+        const qsizetype title = lines.indexOf(QStringLiteral(" RANTABİLİTE ORANI, RO:"));
+        return title < 0 ? QStringList() : lines.mid(title + 3, 2);
+    };
+    ui->pushDialog(preferences("10", "1", {4}));
+    commands.EHESAPLAR();
+    EXPECT_EQ(ratioLines(), (QStringList{" RO = 768.41/1772.73", " RO = 0.43"}));
+    ui->pushDialog(preferences("20", "1", {4}));
+    commands.EHESAPLAR();
+    EXPECT_EQ(ratioLines(), (QStringList{" RO = 784.63/1750.00", " RO = 0.45"}));
+    EXPECT_FALSE(talvor::state().cRapor.contains(QStringLiteral("NET BUGÜNKİ DEĞER")));
+    EXPECT_EQ(ui->messageCount(), 0);
+}
+
 TEST_F(AnalysisCommandsTest, AppraisalThatDoesNotRun) {
     struct Case {
         const char* what;

@@ -1,4 +1,5 @@
 #pragma once
+#include "frame/fonksdbf.h"
 #include "frame/fonksgenel.h"
 #include "frame/talvorstate.h"
 #include "platform/core/dbftable.h"
@@ -75,20 +76,6 @@ inline QStringList reportLines() {
     return lines;
 }
 
-// The item tables of an open data table: every record whose group key is not
-// blank gives a row of that group's fields.
-inline talvor::ItemTable loadGroup(DbfTable& table, const QStringList& fields) {
-    talvor::ItemTable rows;
-    for (table.goTop(); !table.eof(); table.skip()) {
-        if (talvor::isBlank(table.fieldGet(fields.first()))) continue;
-        talvor::ItemRow row;
-        for (const QString& f : fields)
-            row.append(table.fieldGet(f));
-        rows.append(row);
-    }
-    return rows;
-}
-
 // Copies the fixture data file CIFTLIK.TVD into the folder, opens it as the
 // program's data file and loads its item tables. Returns its path, or an
 // empty text when it could not be opened.
@@ -101,12 +88,12 @@ inline QString openFixture(const QString& folder) {
     auto table = std::make_shared<DbfTable>();
     if (!table->open(path)) return QString();
     auto& s = talvor::state();
-    s.aYatMas = loadGroup(*table, {"YIL1", "ITEM1", "ADET1", "FIAT1", "TUTAR1", "AORAN"});
-    s.aIsMas = loadGroup(*table, {"YIL2", "ITEM2", "ADET2", "FIAT2", "TUTAR2"});
-    s.aIsGel = loadGroup(*table, {"YIL3", "ITEM3", "ADET3", "FIAT3", "TUTAR3"});
-    s.aSeri = loadGroup(*table, {"NO", "UYIL", "URETIM"});
     s.oVeriDosyasi = table;
     s.cVeriDosyasi = path;
+    // The item tables as the program loads them from the open data file.
+    DBFTOMATS();
+    if (s.aYatMas.isEmpty() || s.aIsMas.isEmpty() || s.aIsGel.isEmpty() || s.aSeri.isEmpty())
+        return QString();
     return path;
 }
 
