@@ -38,6 +38,10 @@ int itemWidth(int captionWidth, int checkWidth, bool noMargin, bool popupEntry) 
     return width;
 }
 
+int clearAcceleratorWidth(int textLeft, int textWidth, int gap, int acceleratorColumn) {
+    return textLeft + textWidth + gap + acceleratorColumn + 1;
+}
+
 ItemColours itemColours(const ItemState& state) {
     if (state.selected) return ItemColours::Highlight;
     if (state.grayed) return ItemColours::Grayed;

@@ -40,6 +40,12 @@ int floorDiv(int a, int b);
 // 5, unless the item has the no-margin mark; a popup entry 15 more.
 int itemWidth(int captionWidth, int checkWidth, bool noMargin = false, bool popupEntry = false);
 
+// The least width of an item whose accelerator must begin clear of its text:
+// the accelerator column of the whole bar starts at right - column - 1, so an
+// item with a short accelerator in a narrow popup would otherwise have its
+// text run under that column. textLeft is where the text begins in the item.
+int clearAcceleratorWidth(int textLeft, int textWidth, int gap, int acceleratorColumn);
+
 struct ItemState {
     bool selected = false;
     bool grayed = false;

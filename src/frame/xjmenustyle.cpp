@@ -151,7 +151,17 @@ QSize XjMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* optio
                 caption.replace(QLatin1Char('\t'), QLatin1Char(' '));
                 // The menu window adds the check width less one to what an
                 // owner-drawn item asks for, as the system's menus do.
-                const int width = itemWidth(fm.horizontalAdvance(caption), checkWidth) + checkWidth - 1;
+                int width = itemWidth(fm.horizontalAdvance(caption), checkWidth) + checkWidth - 1;
+                // The accelerators of the whole bar begin in one column; keep
+                // this item's text clear of it.
+                const CaptionParts parts = splitCaption(action->text());
+                if (!parts.accelerator.isEmpty()) {
+                    const int textLeft = checkWidth + 6 + (menuHasToolbar(menu) ? 2 : 0);
+                    const int textWidth = fm.size(Qt::TextShowMnemonic, parts.text).width();
+                    width = qMax(width, clearAcceleratorWidth(textLeft, textWidth,
+                                                              fm.horizontalAdvance(QStringLiteral("  ")),
+                                                              acceleratorColumn(menu, fm)));
+                }
                 // Qt adds its shortcut column to the widest item; take it off here
                 // so the menu is as wide as its widest caption.
                 return QSize(qMax(1, width - qtShortcutColumn(menu)), menuItemHeight(fm));

@@ -57,6 +57,15 @@ TEST(MenuPaint, ItemWidth) {
     EXPECT_EQ(itemWidth(0, 13), 18); // a caption found nowhere
 }
 
+TEST(MenuPaint, ClearAcceleratorWidthKeepsTheColumnRightOfTheText) {
+    // Text from 21, 60 wide, a gap of 8, the bar's widest accelerator 50:
+    // the column starts at width - 51, which must be 89 or more.
+    EXPECT_EQ(clearAcceleratorWidth(21, 60, 8, 50), 140);
+    const int width = clearAcceleratorWidth(21, 60, 8, 50);
+    EXPECT_EQ(layoutItem(QRect(0, 0, width, 20), 13, false, true, 14, 50, {}).acceleratorLeft, 21 + 60 + 8);
+    EXPECT_EQ(clearAcceleratorWidth(19, 0, 0, 0), 20);
+}
+
 TEST(MenuPaint, ColoursAndFrames) {
     struct Case {
         ItemState s;

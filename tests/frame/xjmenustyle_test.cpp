@@ -223,6 +223,29 @@ TEST(XjMenuStyle, AcceleratorsBeginInOneColumnOfTheWholeBar) {
     EXPECT_TRUE(XjMenuStyle::menuHasToolbar(b.popup));
 }
 
+TEST(XjMenuStyle, AShortAcceleratorInANarrowPopupStaysClearOfTheText) {
+    // The nested popup holds only "İç\tF5", while the bar's accelerator
+    // column is as wide as "Ctrl + Shift + F2": the popup grows so that the
+    // column begins after the text.
+    Bar b;
+    QMenu* inner = b.bar.popupMenu(20);
+    inner->setPalette(b.palette);
+    inner->ensurePolished();
+    inner->adjustSize();
+    const QFontMetrics fm(inner->font());
+    const QRect item = inner->actionGeometry(b.bar.action(21));
+    const int textRight = item.x() + c + 6 + 2 + fm.size(Qt::TextShowMnemonic, QStringLiteral("İç")).width();
+    const int acceleratorLeft = item.x() + item.width() - XjMenuStyle::acceleratorColumn(inner, fm) - 1;
+    EXPECT_GT(acceleratorLeft, textRight);
+
+    // Painted: between the text and the accelerator there is only the menu colour.
+    const QImage menu = inner->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor menuColour = b.palette.color(QPalette::Window);
+    for (int x = textRight + 1; x < acceleratorLeft; ++x)
+        for (int y = item.y() + 2; y < item.y() + item.height() - 2; ++y)
+            ASSERT_EQ(QColor(menu.pixel(x, y)), menuColour) << x << "," << y;
+}
+
 TEST(XjMenuStyle, UnregisteredItemsKeepTheDefaultDrawing) {
     Bar b;
     QAction* extra = b.popup->addAction(QStringLiteral("1 Pencere"));
