@@ -190,7 +190,7 @@ void NAKITAKIM() {
         const double cost = amountAt(s.aYilMas, i);
         const double depreciation = amountAt(s.aYilAmort, i);
         const double income = s.aYilGel.at(i).amount;
-        const double profit = RROUND(income - ((investment + cost) + depreciation), 2);
+        const double profit = reportRound(income - ((investment + cost) + depreciation), 2);
         addLine(QString::number(s.aYilGel.at(i).year).rightJustified(3, QLatin1Char(' ')) + " " +
                 column(investment, 20, 2) + " " + column(cost + depreciation, 20, 2) + " " +
                 column(income, 20, 2) + " " + column(profit, 20, 2));

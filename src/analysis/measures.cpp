@@ -136,7 +136,7 @@ void ICKAROR() {
     const double iko = io1 + (k - io1) * (nbd1 / (nbd1 + std::fabs(nbdk)));
     addLine(QStringLiteral("İKO (%) = DÜŞÜK İO+İki İO Farkı x (NBD1/(NBD1+Mutlak(NBD2))"));
     addLine(QStringLiteral("İKO (%) = ") + num(io1) + "+(" + num(k) + "-" + num(io1) + ") x (" + rr(nbd1, 2) +
-            "/(" + rr(nbd1, 2) + "+" + rr(std::fabs(RROUND(nbdk, 2)), 2) + "))");
+            "/(" + rr(nbd1, 2) + "+" + rr(std::fabs(reportRound(nbdk, 2)), 2) + "))");
     addLine(QStringLiteral("İKO (%) = ") + rr(iko, 2));
 }
 
@@ -175,8 +175,8 @@ void YILIKDEG() {
     const TalvorState& s = state();
     const double gider = (s.nTbdYat + s.nTbdMas) + s.nTbdAmort;
     const double factor = FAKESGEL(s.nFaiz, s.nMaxGelYil);
-    const double gelirYo = factor == 0.0 ? kNaN : RROUND(s.nTbdGel / factor, 2);
-    const double giderYo = factor == 0.0 ? kNaN : RROUND(gider / factor, 2);
+    const double gelirYo = factor == 0.0 ? kNaN : reportRound(s.nTbdGel / factor, 2);
+    const double giderYo = factor == 0.0 ? kNaN : reportRound(gider / factor, 2);
     const double fark = gelirYo - giderYo;
     addEmptyLine();
     addLine(QStringLiteral("YILLIK DEĞERLER (BD, ") + currency() + "):");

@@ -3,6 +3,7 @@
 #include "frame/fonksgenel.h"
 #include "frame/talvorstate.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace talvor::analysis {
@@ -19,9 +20,22 @@ void addEmptyLine() {
     state().cRapor += QLatin1String(kCrLf);
 }
 
+double reportRound(double value, int decimals) {
+    if (!std::isfinite(value)) return value;
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = value * scale;
+    if (std::fabs(scaled) < 9.0e15) {
+        const double whole = std::round(scaled);
+        // Residue grows with the size of the figure; 1e-10 holds for small ones.
+        const double residue = std::max(1e-10, std::fabs(scaled) * 1e-12);
+        if (std::fabs(scaled - whole) <= residue) return whole / scale;
+    }
+    return RROUND(value, decimals);
+}
+
 QString rr(double value, int decimals) {
     if (!std::isfinite(value)) return QString::fromLatin1(kNotComputable);
-    const QString text = fixed(RROUND(value, decimals), decimals);
+    const QString text = fixed(reportRound(value, decimals), decimals);
     return text.isEmpty() ? QString::fromLatin1(kNotComputable) : text;
 }
 

@@ -16,8 +16,13 @@ void addRawLine(const QString& text);
 // An empty line.
 void addEmptyLine();
 
-// RROUND(value, decimals) in plain decimal text with exactly that many places;
-// "Hesaplanamaz" for a value that is not a finite number.
+// RROUND(value, decimals), except that a value lying within floating-point
+// residue of a number with that many places is that number: the difference of
+// two money figures (2575427.04 - 2672740.30 is -97313.25999999978) is not
+// cut toward zero to the cent below.
+double reportRound(double value, int decimals);
+// reportRound(value, decimals) in plain decimal text with exactly that many
+// places; "Hesaplanamaz" for a value that is not a finite number.
 QString rr(double value, int decimals);
 // The value rounded to the nearest (half away from zero) with that many places;
 // "Hesaplanamaz" for a value that is not a finite number.

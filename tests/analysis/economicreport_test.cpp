@@ -167,6 +167,18 @@ TEST_F(EconomicReport, CashFlowTable) {
     EXPECT_EQ(rows.at(6), " " + QString(87, '-'));
 }
 
+TEST_F(EconomicReport, CashFlowLossesKeepTheirLastCent) {
+    workedExample();
+    auto& s = talvor::state();
+    s.aIsMas = {operating("1", "23456.78")};
+    s.aIsGel = {operating("1", "12345.67")};
+    prepare({2});
+    talvor::analysis::buildEconomicReport();
+    const QStringList lines = reportLines();
+    EXPECT_EQ(lines.at(19),
+              "   1                 0.00             23456.78             12345.67            -11111.11");
+}
+
 TEST_F(EconomicReport, WideNumbersKeepTheColumns) {
     EXPECT_EQ(talvor::analysis::column(1e25, 20, 2), QString(20, '*'));
     EXPECT_EQ(talvor::analysis::column(-12.345, 20, 2), QString(14, ' ') + "-12.35");

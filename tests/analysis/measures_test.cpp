@@ -286,4 +286,10 @@ TEST(Measures, NegativeFiguresAreCutTowardZero) {
     EXPECT_EQ(rr(2.755, 2), "2.76");
     EXPECT_EQ(rr(-0.004, 2), "0.00");
     EXPECT_EQ(rr(-76.0257, 2), "-76.02");
+    // The difference of two money figures is that figure, not the cent below
+    // it that its floating-point residue would be cut to.
+    EXPECT_EQ(rr(2575427.04 - 2672740.30, 2), "-97313.26");
+    EXPECT_EQ(rr(12345.67 - 23456.78, 2), "-11111.11");
+    EXPECT_EQ(rr(0.1 - 0.3, 2), "-0.20");
+    EXPECT_EQ(rr(-2.7499999, 2), "-2.74");
 }
