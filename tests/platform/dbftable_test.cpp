@@ -180,6 +180,32 @@ TEST_F(DbfTableTest, CommitKeepsForeignHeaderBytesAndChangesOnlyDateAndCount) {
     EXPECT_EQ(readAll(p).toHex(), expected.toHex());
 }
 
+// Some dBASE programs leave stray bytes after the NUL that ends a field name;
+// the name is what comes before it, and the header goes back as it was.
+TEST_F(DbfTableTest, StrayBytesAfterAFieldNameAreNoDamage) {
+    const QString p = path("stray.dbf");
+    QByteArray bytes = handWritten(true);
+    bytes.replace(32 + 5, 6, "\x01Zq#\xFF\x7F");
+    bytes.replace(64 + 4, 7, "QTY\x99 a!");
+    writeAll(p, bytes);
+    DbfTable t;
+    ASSERT_TRUE(t.open(p)) << t.errorString().toStdString();
+    ASSERT_EQ(t.fieldCount(), 2);
+    EXPECT_EQ(t.fields()[0].name, "NAME");
+    EXPECT_EQ(t.fields()[1].name, "QTY");
+    t.goTop();
+    EXPECT_EQ(t.fieldGet("NAME"), "ELMA  ");
+    ASSERT_TRUE(t.fieldPut("NAME", "AYVA"));
+    ASSERT_TRUE(t.commit());
+    t.close();
+    QByteArray expected = bytes;
+    expected[1] = char(126);
+    expected[2] = char(12);
+    expected[3] = char(17);
+    expected.replace(32 + 2 * 32 + 1 + 1, 6, "AYVA  ");
+    EXPECT_EQ(readAll(p).toHex(), expected.toHex());
+}
+
 TEST_F(DbfTableTest, FieldPutPadsCutsAndEncodes) {
     const QString p = path("w.dbf");
     ASSERT_TRUE(DbfTable::create(
@@ -354,7 +380,8 @@ TEST_F(DbfTableTest, DamagedFilesAreRefusedWithAReasonAndLeftAlone) {
         {"field type", with(32 + 11, 'Q'), "alan tanımları bozuk: bilinmeyen alan türü (NAME)"},
         {"memo field", memo, "not (memo) alanları desteklenmiyor (QTY)"},
         {"field name", with(32, '\0'), "alan tanımları bozuk: geçersiz alan adı"},
-        {"field name garbage", with(32 + 6, 'Z'), "alan tanımları bozuk: geçersiz alan adı"},
+        {"field name without end", with(32 + 4, 'X').replace(32 + 5, 6, "XXXXXX"),
+         "alan tanımları bozuk: geçersiz alan adı"},
         {"field width", with(32 + 16, char(0)),
          "alan tanımları bozuk: karakter alanının genişliği geçersiz (NAME)"},
         {"truncated", good.left(good.size() - 5), "dosya eksik: kayıtlar başlıkta yazılandan kısa"},

@@ -239,11 +239,11 @@ bool DbfTable::parse(const QByteArray& bytes) {
         if (bytes[at] == kTerminator) break;
         if (at + kDescriptor >= headerLength) return badFields(QStringLiteral("alan listesinin sonu yok"));
         const char* d = bytes.constData() + at;
+        // The name ends at its first NUL; some dBASE programs leave stray
+        // bytes after it, which mean nothing.
         int nameLength = 0;
         while (nameLength < 11 && d[nameLength] != '\0')
             ++nameLength;
-        for (int i = nameLength; i < 11; ++i)
-            if (d[i] != '\0') return badFields(QStringLiteral("geçersiz alan adı"));
         DbfField f;
         f.name = QString::fromLatin1(d, nameLength);
         if (!validName(f.name)) return badFields(QStringLiteral("geçersiz alan adı"));
