@@ -21,11 +21,13 @@ struct Alsa {
     using WriteI = long (*)(void*, const void*, unsigned long);
     using Drain = int (*)(void*);
     using Close = int (*)(void*);
+    using Nonblock = int (*)(void*, int);
     Open open = nullptr;
     SetParams setParams = nullptr;
     WriteI writei = nullptr;
     Drain drain = nullptr;
     Close close = nullptr;
+    Nonblock nonblock = nullptr;
     bool ok = false;
 
     Alsa() {
@@ -36,11 +38,13 @@ struct Alsa {
         writei = reinterpret_cast<WriteI>(dlsym(lib, "snd_pcm_writei"));
         drain = reinterpret_cast<Drain>(dlsym(lib, "snd_pcm_drain"));
         close = reinterpret_cast<Close>(dlsym(lib, "snd_pcm_close"));
-        ok = open && setParams && writei && drain && close;
+        nonblock = reinterpret_cast<Nonblock>(dlsym(lib, "snd_pcm_nonblock"));
+        ok = open && setParams && writei && drain && close && nonblock;
     }
 };
 
 constexpr int playbackStream = 0;    // SND_PCM_STREAM_PLAYBACK
+constexpr int openNonblocking = 1;   // SND_PCM_NONBLOCK
 constexpr int formatS16LE = 2;       // SND_PCM_FORMAT_S16_LE
 constexpr int accessInterleaved = 3; // SND_PCM_ACCESS_RW_INTERLEAVED
 constexpr int sampleRate = 22050;
@@ -78,8 +82,12 @@ void SoundTonePlayer::play(const QList<Tone>& tones) {
     static const Alsa alsa;
     if (!alsa.ok) return;
     void* pcm = nullptr;
-    if (alsa.open(&pcm, "default", playbackStream, 0) < 0 || !pcm) return;
-    if (alsa.setParams(pcm, formatS16LE, accessInterleaved, 1, sampleRate, 1, 200000) >= 0) {
+    // A device that another program holds would make a blocking open wait
+    // for it, with the window frozen: then the tones are left out. Once open,
+    // the writes block so that the tones play one after the other.
+    if (alsa.open(&pcm, "default", playbackStream, openNonblocking) < 0 || !pcm) return;
+    if (alsa.nonblock(pcm, 0) >= 0 &&
+        alsa.setParams(pcm, formatS16LE, accessInterleaved, 1, sampleRate, 1, 200000) >= 0) {
         const QByteArray data = samples(tones, sampleRate);
         alsa.writei(pcm, data.constData(), static_cast<unsigned long>(data.size() / 2));
         alsa.drain(pcm);
