@@ -303,6 +303,8 @@ void NPPDF::_CLEANUP() {
     aChunks.clear();
     aChunkUsed.clear();
     nBufferLen = 0;
+    // The document's bytes are gone: nothing more can be drawn into it or written.
+    lOpen = false;
     lClosed = false;
     for (UsedFont& f : aFonts)
         f.widths.reset();
@@ -418,7 +420,10 @@ void NPPDF::SETDISPLAYMODE(const QString& mode, int zoom) {
 // Document and pages
 
 void NPPDF::OPEN() {
-    if (lOpen || lClosed || nBufferLen > 0) fail(QStringLiteral("Document has already been started"));
+    // One document per writer: after DESTROY the page and object counts of the old
+    // document are still there, and a second document built on them would be corrupt.
+    if (lOpen || lClosed || nBufferLen > 0 || nPage > 0 || nObject > 1)
+        fail(QStringLiteral("Document has already been started"));
     _BEGINDOC();
 }
 

@@ -282,6 +282,28 @@ TEST(NppdfCore, DestroyReleasesTheBuffer) {
     EXPECT_EQ(errorOf([&] { pdf.OUTPUT(talvortest::tempDir() + "/x.pdf"); }), "No document to write");
 }
 
+TEST(NppdfCore, ADestroyedDocumentCannotBeContinuedOrStartedAgain) {
+    const QString out = talvortest::tempDir() + "/x.pdf";
+    // Released while still open: drawing and output have no document any more.
+    Probe open;
+    open.OPEN();
+    open.ADDPAGE();
+    open.DESTROY();
+    EXPECT_EQ(errorOf([&] { open.CELL(10, 5, "x"); }), "Document is not open");
+    EXPECT_EQ(errorOf([&] { open.ADDPAGE(); }), "Document is not open");
+    EXPECT_EQ(errorOf([&] { open.OUTPUT(out); }), "No document to write");
+    // Released after closing: the old page and object counts would make a second
+    // document in the same writer corrupt.
+    Probe closed;
+    closed.OPEN();
+    closed.ADDPAGE();
+    closed.CLOSE();
+    closed.DESTROY();
+    EXPECT_EQ(errorOf([&] { closed.OPEN(); }), "Document has already been started");
+    EXPECT_EQ(errorOf([&] { closed.OUTPUT(out); }), "No document to write");
+    EXPECT_FALSE(QFile::exists(out));
+}
+
 namespace {
 // Header and footer hooks that draw.
 class Report : public Probe {
