@@ -846,8 +846,8 @@ void NPPDF::MULTICELL(double w, double h, const QByteArray& text, int border, co
     if (!(nFontSize > 0)) fail("Incorrect font size: " + QString::fromLatin1(_FMTREAL(nFontSizePt, 2)));
     const double x0 = nX;
     if (w == 0) w = nPageWidth - nLeftMargin - x0;
+    // A cell narrower than its two margins holds one byte per line.
     const double wmax = (w - 2 * nCellMargin) * 1000 / nFontSize;
-    if (!(wmax > 0)) fail("Incorrect cell width: " + QString::fromLatin1(_FMTREAL(w, 4)));
     const nppdf::WidthTable widths = *cw; // CELL may start a page; keep our own copy
     QByteArray s = text;
     s.replace("\n", "");

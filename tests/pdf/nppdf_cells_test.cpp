@@ -222,9 +222,14 @@ TEST(NppdfCells, MultiCellEndsAtTheLeftMarginBelowTheLastLine) {
     });
 }
 
-TEST(NppdfCells, MultiCellNeedsRoomAndASize) {
+TEST(NppdfCells, MultiCellNarrowerThanItsMarginsHoldsOneByteALine) {
+    EXPECT_EQ(drawPt([](Probe& p) { p.MULTICELL(5, 10, "abc"); }),
+              (Lines{"BT 31.185 -36.35 Td (a) Tj ET", "BT 31.185 -46.35 Td (b) Tj ET",
+                     "BT 31.185 -56.35 Td (c) Tj ET"}));
+}
+
+TEST(NppdfCells, MultiCellNeedsAFontSize) {
     drawPt([](Probe& p) {
-        EXPECT_EQ(errorOf([&] { p.MULTICELL(5, 10, "abc"); }), "Incorrect cell width: 5");
         p.SETFONT("helvetica", "", 0.001); // 0 units once rounded
         EXPECT_EQ(errorOf([&] { p.MULTICELL(50, 10, "abc"); }), "Incorrect font size: 0");
     });
