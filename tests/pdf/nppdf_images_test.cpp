@@ -259,6 +259,11 @@ TEST(NppdfImages, DamagedOrUnsupportedImagesGiveTheirErrors) {
     noIhdr.replace("IHDR", "IHDX");
     QByteArray longChunk = makePng({2, 2, 8, 0, 0, pixels, {}, {}, true});
     longChunk[33 + 3] = char(0x7f); // the IDAT length
+    // The IHDR bytes after the bit depth and colour type: compression, then filter method.
+    QByteArray compression = makePng({2, 2, 8, 0, 0, pixels, {}, {}, true});
+    compression[26] = char(1);
+    QByteArray filter = makePng({2, 2, 8, 0, 0, pixels, {}, {}, true});
+    filter[27] = char(1);
     QByteArray zeroLengthThenData =
         QByteArray("\x89PNG\r\n\x1a\n", 8) + makePng({2, 2, 8, 0, 0, pixels, {}, {}, true}).mid(8, 25) +
         pngChunk("tEXt", {}) + makePng({2, 2, 8, 0, 0, pixels, {}, {}, true}).mid(33);
@@ -274,6 +279,8 @@ TEST(NppdfImages, DamagedOrUnsupportedImagesGiveTheirErrors) {
         {"d.png", makePng({2, 2, 8, 6, 0, pixels + pixels + pixels + pixels, {}, {}, true}),
          "Alpha channel not supported: "},
         {"e.png", makePng({2, 2, 8, 0, 1, pixels, {}, {}, true}), "Interlacing not supported: "},
+        {"e1.png", compression, "Unknown compression method: "},
+        {"e2.png", filter, "Unknown filter method: "},
         {"f.png", makePng({2, 2, 8, 3, 0, pixels, {}, {}, true}), "Missing palette in: "},
         {"g.png", makePng({2, 2, 8, 0, 0, pixels, {}, {}, false}), "Incorrect PNG file: "},
         {"h.png", longChunk, "Incorrect PNG file: "},
@@ -317,4 +324,32 @@ TEST(NppdfImages, PngDataThatCannotBeWrittenIsRefusedWhenPlaced) {
     const QString path = d.put("noise.png", makePng({300, 300, 8, 0, 0, noise, {}, {}, true}));
     EXPECT_EQ(errorOf([&] { d.pdf.IMAGE(path, 0, 0, 10); }), "Png file is too large: " + path);
     EXPECT_EQ(errorOf([&] { d.close(); }), "(no error)");
+}
+
+TEST(NppdfImages, FailedReadsLeaveNoFileOpen) {
+    auto openFiles = [] { return QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size(); };
+    const QString fonts = talvortest::tempDir() + "/";
+    ASSERT_TRUE(writeFile(fonts + "times.ftb", QByteArray(32001, ' ')));
+    ASSERT_TRUE(writeFile(fonts + "courier.ftb", "'A'=>1,oops"));
+    const QByteArray jpg = qtJpeg(8, 8, false);
+    QByteArray longChunk = makePng({2, 2, 8, 0, 0, grey8(2, 2), {}, {}, true});
+    longChunk[33 + 3] = char(0x7f);
+    Probe pdf("P", "mm", fonts);
+    pdf.OPEN();
+    pdf.ADDPAGE();
+    const QString dir = talvortest::tempDir();
+    ASSERT_TRUE(writeFile(dir + "/big.jpg", jpg + QByteArray(70000, '\0')));
+    ASSERT_TRUE(writeFile(dir + "/bad.png", longChunk));
+    ASSERT_TRUE(writeFile(dir + "/alpha.png", makePng({1, 1, 8, 6, 0, QByteArray(4, '\0'), {}, {}, true})));
+    const int before = openFiles();
+    EXPECT_EQ(errorOf([&] { pdf.SETFONT("times", "", 10); }), "File too big: " + fonts + "times.ftb");
+    EXPECT_EQ(errorOf([&] { pdf.SETFONT("courier", "", 10); }), "Error in font width table: oops");
+    EXPECT_EQ(errorOf([&] { pdf.IMAGE(dir + "/big.jpg", 0, 0, 5); }),
+              "Jpeg file is too large: " + dir + "/big.jpg");
+    EXPECT_EQ(errorOf([&] { pdf.IMAGE(dir + "/bad.png", 0, 0, 5); }),
+              "Incorrect PNG file: " + dir + "/bad.png");
+    EXPECT_EQ(errorOf([&] { pdf.IMAGE(dir + "/alpha.png", 0, 0, 5); }),
+              "Alpha channel not supported: " + dir + "/alpha.png");
+    EXPECT_EQ(openFiles(), before);
+    EXPECT_EQ(pdf.imageCount(), 0);
 }
