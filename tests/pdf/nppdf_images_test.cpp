@@ -109,6 +109,11 @@ TEST(NppdfImages, PngKindsGiveTheirImageObjects) {
          {"<< /Type /XObject", "/Subtype /Image", "/Width 2", "/Height 2",
           "/ColorSpace [/Indexed /DeviceRGB 1 6 0 R]", "/BitsPerComponent 8", "/Filter /FlateDecode",
           "/DecodeParms << /Predictor 15 /Colors 1 /BitsPerComponent 8 /Columns 2 >>", "/Mask [1 1 ]"}},
+        {"256 colours, entry 0 transparent",
+         {1, 1, 8, 3, 0, QByteArray(1, '\0'), QByteArray(768, '\x10'), QByteArray(1, '\0'), true},
+         {"<< /Type /XObject", "/Subtype /Image", "/Width 1", "/Height 1",
+          "/ColorSpace [/Indexed /DeviceRGB 255 6 0 R]", "/BitsPerComponent 8", "/Filter /FlateDecode",
+          "/DecodeParms << /Predictor 15 /Colors 1 /BitsPerComponent 8 /Columns 1 >>", "/Mask [0 0 ]"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,8 +127,8 @@ TEST(NppdfImages, PngKindsGiveTheirImageObjects) {
         EXPECT_EQ(dict, c.dict);
         EXPECT_TRUE(length.startsWith("/Length ") && length.endsWith(" >>")) << length.constData();
         if (c.spec.colorType == 3) {
-            EXPECT_TRUE(
-                doc.contains("\n6 0 obj\n<< /Length 6 >>\nstream\n" + c.spec.plte + "\nendstream\nendobj\n"));
+            EXPECT_TRUE(doc.contains("\n6 0 obj\n<< /Length " + QByteArray::number(c.spec.plte.size()) +
+                                     " >>\nstream\n" + c.spec.plte + "\nendstream\nendobj\n"));
         }
         EXPECT_TRUE(xrefIsConsistent(doc));
     }
