@@ -56,6 +56,7 @@ QList<FieldSpec> SERIGIR_WIN::structure() {
 SERIGIR_WIN::SERIGIR_WIN(QWidget* owner) : QWidget(owner) {
     setObjectName(QStringLiteral("SERIGIR_WIN"));
     setProperty("talvorDataWindow", true);
+    m_file = talvor::state().oVeriDosyasi;
     m_browser = new PSG_BBROWSER(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 5, 6, 5);
@@ -122,6 +123,10 @@ void SERIGIR_WIN::USE(ArrayServer* server) {
     m_browser->use(server);
 }
 
+void SERIGIR_WIN::settleEditor() {
+    m_browser->commitEdit();
+}
+
 void SERIGIR_WIN::suspend() {
     m_browser->suspendUpdate();
     m_server->suspendNotification();
@@ -141,6 +146,7 @@ bool SERIGIR_WIN::APPEND() {
             shell->setStatusMessage(QStringLiteral("Zaman serisi en çok %1 kayıt alabilir.").arg(maxRows));
         return false;
     }
+    settleEditor();
     suspend();
     const bool ok = m_server->append();
     if (ok) m_server->fieldPut(kNo, rowNumberText(m_server->recNo()));
@@ -150,6 +156,7 @@ bool SERIGIR_WIN::APPEND() {
 
 void SERIGIR_WIN::YENIDENSIRALA() {
     if (!m_server || !m_server->used()) return;
+    settleEditor();
     const int current = m_server->recNo();
     suspend();
     for (int n = 1; n <= m_server->recCount(); ++n) {
@@ -162,6 +169,7 @@ void SERIGIR_WIN::YENIDENSIRALA() {
 
 void SERIGIR_WIN::SGDELETE() {
     if (!m_server || !m_server->used() || m_server->recCount() == 0) return;
+    settleEditor();
     const ui::Reply reply =
         ui::services().message(this, QStringLiteral("Uyarı"), QStringLiteral("Seçili kayıt siliniyor!"),
                                ui::Icon::Warning, ui::Buttons::YesNo);
@@ -178,6 +186,7 @@ void SERIGIR_WIN::SGDELETE() {
 
 bool SERIGIR_WIN::DODELETE() {
     if (!m_server || !m_server->used()) return false;
+    settleEditor();
     const int n = m_server->recNo();
     if (m_server->recCount() == 0 || n > m_server->recCount()) return false;
     suspend();
@@ -212,7 +221,8 @@ void SERIGIR_WIN::GIRDEG(const QVariant&) {
     m_girDeg = true;
 }
 
-int SERIGIR_WIN::editableColumn() const {
+int SERIGIR_WIN::editableColumn() {
+    settleEditor();
     if (!m_server || !m_server->used() || !m_browser->usable()) return 0;
     const int no = m_browser->currentColumn();
     const GridColumn* c = m_browser->column(no);
@@ -290,7 +300,10 @@ bool SERIGIR_WIN::SONKONT() {
         m_browser->commitEdit(); // a cell still being edited is kept
         TRICKSERVER();
     }
-    if (m_girDeg && hasServer) {
+    // The copy goes back only into the series of the file it was taken from,
+    // and only while that file is open.
+    const bool sameFile = st.oVeriDosyasi && !m_file.expired() && m_file.lock() == st.oVeriDosyasi;
+    if (m_girDeg && hasServer && sameFile) {
         st.lNbdHazir = false;
         st.aSeri = m_server->data();
         if (STANDARDSHELLWINDOW* shell = shellWindow()) shell->MI_ENADISABLE();

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <memory>
 
+class DbfTable;
 class SERIGIR_WIN;
 class STANDARDSHELLWINDOW;
 class SGIR_MENU;
@@ -74,13 +75,20 @@ class SERIGIR_WIN : public QWidget {
     void POSTINIT();
     void suspend();
     void resume();
-    // The current column when it may be cut, copied, pasted into or cleared.
-    int editableColumn() const;
+    // Runs before every command: a value still being typed goes into its own
+    // row first.
+    void settleEditor();
+    // The current column when it may be cut, copied, pasted into or cleared
+    // (an open cell editor is committed first).
+    int editableColumn();
 
     PSG_BBROWSER* m_browser = nullptr;
     std::unique_ptr<ArrayServer> m_server;
     SGIR_MENU* m_menu = nullptr;
     SG_CONT_MENU* m_contextMenu = nullptr;
+    // The data file the copy was taken from: the copy goes back only into the
+    // series of that same file.
+    std::weak_ptr<DbfTable> m_file;
     bool m_girDeg = false;
     bool m_closed = false;
 };

@@ -370,3 +370,70 @@ TEST(SgirMenu, TablesHoldTheItemsKeysAndButtons) {
 }
 
 } // namespace
+
+// Commands chosen from the menu or the toolbar while a cell is still being
+// typed in: the typed value goes into its own row first, then the command runs.
+TEST_F(SeriGir, CommandsTakeTheValueStillBeingTypedIntoItsOwnRow) {
+    const auto typeInto = [](SERIGIR_WIN* win, int row, int col, const QString& text) {
+        goTo(win, row, col);
+        QTest::keyClick(win->browser(), Qt::Key_Return);
+        auto* edit = qobject_cast<QLineEdit*>(win->browser()->cellEditor());
+        EXPECT_NE(edit, nullptr);
+        if (!edit) return;
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    };
+
+    // Delete the row being edited: the row after it keeps its own values.
+    SERIGIR_WIN* win = open(series(3));
+    typeInto(win, 2, 2, QStringLiteral("1999"));
+    ui->pushReply(ui::Reply::Yes);
+    win->SGDELETE();
+    ASSERT_EQ(win->server()->recCount(), 2);
+    EXPECT_EQ(cell(win, 2, 1), QStringLiteral(" 2"));
+    EXPECT_EQ(cell(win, 2, 2), QStringLiteral("    2003"));
+    EXPECT_EQ(win->server()->recNo(), 2);
+    EXPECT_EQ(win->browser()->cellEditor(), nullptr);
+
+    // Append: the typed value stays in its row and the new row is current.
+    typeInto(win, 1, 3, QStringLiteral("77"));
+    ASSERT_TRUE(win->APPEND());
+    EXPECT_EQ(cell(win, 1, 3), QStringLiteral("77          "));
+    EXPECT_EQ(win->server()->recNo(), 3);
+    EXPECT_EQ(cell(win, 3, 1), QStringLiteral(" 3"));
+
+    // Cut and Delete blank the cell; the typed text does not come back.
+    typeInto(win, 2, 3, QStringLiteral("55"));
+    win->CUT();
+    EXPECT_EQ(state().uPano.toString(), QStringLiteral("55          "));
+    EXPECT_TRUE(cell(win, 2, 3).trimmed().isEmpty());
+    typeInto(win, 1, 2, QStringLiteral("1990"));
+    win->FDELETE();
+    EXPECT_TRUE(cell(win, 1, 2).trimmed().isEmpty());
+
+    // Copy takes what is being typed.
+    typeInto(win, 1, 3, QStringLiteral("12"));
+    win->COPY();
+    EXPECT_EQ(state().uPano.toString(), QStringLiteral("12          "));
+}
+
+TEST_F(SeriGir, NoWriteBackIntoTheSeriesOfAnotherFileOrOfNoFile) {
+    auto& s = state();
+    SERIGIR_WIN* first = open(series(2));
+    SERIGIR_WIN* second = open(series(2));
+    first->APPEND();
+    second->APPEND();
+    // The file closes: the tables are emptied.
+    s.oVeriDosyasi.reset();
+    s.resetDataModel();
+    closeWindow(first);
+    EXPECT_TRUE(s.aSeri.isEmpty());
+    EXPECT_FALSE(s.lSeriDeg);
+    EXPECT_TRUE(s.uPano.isNull());
+    // Another file opens.
+    s.oVeriDosyasi = std::make_shared<DbfTable>();
+    s.aSeri = series(1);
+    closeWindow(second);
+    EXPECT_EQ(s.aSeri, series(1));
+    EXPECT_FALSE(s.lSeriDeg);
+}
