@@ -185,7 +185,10 @@ void STANDARDSHELLWINDOW::FILESAVEAS() {
     const QFileInfo chosenInfo(chosen.path);
     QString fileName = chosenInfo.fileName();
     if (!SFILEEXT(fileName).isEmpty()) fileName.chop(4);
-    const QString base = QDir(chosenInfo.absolutePath()).filePath(fileName);
+    // The chosen folder, whatever is left of the name: ".TVD" alone stays in that folder.
+    QString folder = chosenInfo.absolutePath();
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    const QString base = folder + fileName;
     const QString target = base + QStringLiteral(".TVD");
     if (chosen.path == s.cVeriDosyasi || sameFile(target, s.cVeriDosyasi)) {
         setStatusMessage(QStringLiteral("Açık dosyayı kendi üzerine kaydetme teşbbüsü..."));

@@ -564,6 +564,21 @@ TEST_F(FileCommands, SaveAsNameWithoutExtensionGetsTvd) {
     EXPECT_EQ(talvor::state().cVeriDosyasi, data + "/dorduncu.TVD");
 }
 
+// A chosen name that is nothing but the extension: the copy still goes into
+// the chosen folder, never beside it.
+TEST_F(FileCommands, SaveAsExtensionAloneStaysInTheChosenFolder) {
+    const QString a = makeFile("A.TVD");
+    ASSERT_TRUE(shell->DOOPENFILE(a));
+    const QString folder = data + "/kopyalar";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    script.pushFile(folder + "/.tvd");
+    shell->FILESAVEAS();
+    EXPECT_FALSE(QFileInfo::exists(folder + ".TVD"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/.TVD"));
+    EXPECT_EQ(talvor::state().cVeriDosyasi, folder + "/.TVD");
+    EXPECT_EQ(status(), QString::fromUtf8("Dosya başarıyla farklı kaydedildi..."));
+}
+
 TEST_F(FileCommands, SaveAsOverwriteQuestionStopsOnNo) {
     const QString a = makeFile("A.TVD", 2);
     const QString b = makeFile("B.TVD", 5);
