@@ -29,6 +29,9 @@ double reportRound(double value, int decimals) {
         // Residue grows with the size of the figure; 1e-10 holds for small ones.
         const double residue = std::max(1e-10, std::fabs(scaled) * 1e-12);
         if (std::fabs(scaled - whole) <= residue) return whole / scale;
+        // A positive value at the half rounds up, however large it is.
+        const double down = std::floor(scaled);
+        if (scaled > 0 && std::fabs(scaled - down - 0.5) <= residue) return (down + 1) / scale;
     }
     return RROUND(value, decimals);
 }

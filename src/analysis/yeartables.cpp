@@ -1,5 +1,6 @@
 #include "yeartables.h"
 
+#include "analysis/reportlines.h"
 #include "frame/fonksgenel.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ YearTable depreciation(const ItemTable& investments) {
     YearTable table;
     for (const Item& item : items) {
         if (item.rate <= 0 || item.year < 0) continue;
-        const double charge = RROUND(item.amount * item.rate, 2);
+        const double charge = reportRound(item.amount * item.rate, 2);
         const int life = static_cast<int>(RROUND(1.0 / item.rate, 0));
         const int last = item.year + life;
         while (table.size() < last)

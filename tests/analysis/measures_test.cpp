@@ -292,4 +292,8 @@ TEST(Measures, NegativeFiguresAreCutTowardZero) {
     EXPECT_EQ(rr(12345.67 - 23456.78, 2), "-11111.11");
     EXPECT_EQ(rr(0.1 - 0.3, 2), "-0.20");
     EXPECT_EQ(rr(-2.7499999, 2), "-2.74");
+    // A positive figure at the half rounds up, also a large one.
+    EXPECT_EQ(rr(123456.70 * 0.15, 2), "18518.51");
+    EXPECT_EQ(rr(2.675, 2), "2.68");
+    EXPECT_EQ(rr(18518.5049, 2), "18518.50");
 }

@@ -1,8 +1,10 @@
+#include "analysis/reportlines.h"
 #include "analysis/yeartables.h"
 #include "analysisfixture.h"
 #include "frame/fonksgenel.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace analysistest;
 using talvor::YearTable;
@@ -97,6 +99,20 @@ TEST(YearTables, DepreciationLivesAndSkippedRates) {
     talvor::state().aYatMas = {investment("0", "100", "0"), investment("1", "100", ""),
                                investment("1", "100")};
     EXPECT_TRUE(DISAMORT().isEmpty());
+}
+
+TEST(YearTables, DepreciationChargeAtTheHalfCentRoundsUp) {
+    // 15 % of 123456.70 is 18518.505, held as 18518.504999999997; 25 % of
+    // 8994746.78 is 2248686.695.
+    for (const auto& [amount, rate, charge] :
+         {std::tuple{"123456.70", "15", 18518.51}, std::tuple{"8994746.78", "25", 2248686.70}}) {
+        resetState();
+        talvor::state().aYatMas = {investment("0", amount, rate)};
+        const YearTable t = DISAMORT();
+        ASSERT_FALSE(t.isEmpty()) << amount;
+        EXPECT_EQ(talvor::analysis::rr(t.first().amount, 2), talvor::analysis::rr(charge, 2)) << amount;
+        EXPECT_DOUBLE_EQ(t.first().amount, charge) << amount;
+    }
 }
 
 TEST(YearTables, DepreciationOfALaterItemStartsAfterItsYear) {
