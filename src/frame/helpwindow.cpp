@@ -38,6 +38,19 @@ const Page pages[] = {
     {"File_Saveas", "file.html"},
     {"File_Exit", "file.html"},
     {"Help_Index", "index.html"},
+    // Help contexts of the entry windows' and the editor's menu items.
+    {"Append", "commands.html"},
+    {"Delete", "commands.html"},
+    {"Cut", "commands.html"},
+    {"Copy", "commands.html"},
+    {"Paste", "commands.html"},
+    {"Edit", "commands.html"},
+    {"WindowCascade", "commands.html"},
+    {"WindowTile", "commands.html"},
+    {"SetFont", "results.html"},
+    {"File_Print", "results.html"},
+    {"File_Printer_Setup", "results.html"},
+    {"File_Save_As", "results.html"},
 };
 
 } // namespace
