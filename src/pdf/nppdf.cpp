@@ -650,8 +650,12 @@ void NPPDF::OUTPUT(const QString& fileName) {
     if (!lClosed) fail(QStringLiteral("No document to write"));
     // Written whole to a temporary file beside the target, then renamed over it:
     // a failure leaves an existing file as it was.
+    // Unbuffered, so that a short write (a full disk, a size limit) shows in the count
+    // write returns here; a buffered write would only be flushed on commit, where Qt
+    // does not notice a short write and would put a cut-off file in place.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) fail("Unable to create output file: " + fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fail("Unable to create output file: " + fileName);
     for (size_t i = 0; i < aChunks.size(); ++i) {
         if (aChunkUsed[i] == 0) continue;
         if (file.write(aChunks[i].get(), aChunkUsed[i]) != qint64(aChunkUsed[i])) {

@@ -1,8 +1,11 @@
 #include "pdftesthelpers.h"
 #include "testmain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace pdftest;
@@ -389,4 +392,29 @@ TEST(NppdfCore, AnOperationStopsEvenWhenAnErrorOverrideReturns) {
     EXPECT_EQ(errorOf([&] { pdf.CLOSE(); }), "Document contains no page");
     EXPECT_EQ(pdf.seen, QStringList{"Document contains no page"});
     EXPECT_EQ(pdf.documentBytes(), "%PDF-1.3\n");
+}
+
+TEST(NppdfCore, AWriteThatFailsKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    const QString dir = talvortest::tempDir();
+    const QString target = dir + "/keep.pdf";
+    ASSERT_TRUE(writeFile(target, "old"));
+    Probe pdf;
+    pdf.OPEN();
+    pdf.ADDPAGE();
+    // Files of this process may grow to 100 bytes only: the document cannot be written.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QString err = errorOf([&] { pdf.OUTPUT(target); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(err, "Error writing output file");
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.pdf"});
+    // With room again the same document is written.
+    pdf.OUTPUT(target);
+    EXPECT_TRUE(readFile(target).endsWith("%%EOF\n"));
 }
