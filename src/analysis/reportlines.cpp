@@ -44,7 +44,7 @@ QString rr(double value, int decimals) {
 
 QString nearest(double value, int decimals) {
     if (!std::isfinite(value)) return QString::fromLatin1(kNotComputable);
-    const double magnitude = MROUND(std::fabs(value), decimals);
+    const double magnitude = reportRound(std::fabs(value), decimals);
     const QString text = fixed(value < 0 ? -magnitude : magnitude, decimals);
     return text.isEmpty() ? QString::fromLatin1(kNotComputable) : text;
 }

@@ -148,8 +148,9 @@ TEST(Forecast, DefaultNumberTextRoundsToTwoPlaces) {
         double value;
         const char* text;
     };
-    for (const Case& c : {Case{2.675, "2.68"}, Case{-2.675, "-2.68"}, Case{-0.001, "0.00"},
-                          Case{1e6 / 3, "333333.33"}, Case{0.0, "0.00"}})
+    for (const Case& c :
+         {Case{2.675, "2.68"}, Case{-2.675, "-2.68"}, Case{-0.001, "0.00"}, Case{1e6 / 3, "333333.33"},
+          Case{0.0, "0.00"}, Case{123456.70 * 0.15, "18518.51"}, Case{-123456.70 * 0.15, "-18518.51"}})
         EXPECT_EQ(talvor::analysis::defaultNumberText(c.value), QString::fromLatin1(c.text)) << c.value;
 }
 
