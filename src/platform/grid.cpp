@@ -344,6 +344,9 @@ bool Grid::setColumnValue(int no, const QString& value) {
 }
 
 void Grid::suspendUpdate() {
+    // Whatever follows may change rows without telling the grid: a value
+    // being typed goes into its own row first.
+    if (suspendPaint_ == 0) commitEdit();
     if (suspendPaint_++ == 0) setUpdatesEnabled(false);
 }
 

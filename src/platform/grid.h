@@ -92,7 +92,8 @@ class Grid : public QTableView, public DataServerClient {
     QString columnValue(int no) const;
     bool setColumnValue(int no, const QString& value);
 
-    // Painting suspension; nests.
+    // Painting suspension; nests. The first suspension commits an open cell
+    // editor.
     void suspendUpdate();
     void restoreUpdate();
     bool updateSuspended() const { return suspendPaint_ > 0; }

@@ -185,6 +185,24 @@ TEST_F(GridTest, AServerChangeCommitsTheValueBeingTypedIntoItsOwnRow) {
     EXPECT_EQ(server->data()[0][1], "yulaf   ");
 }
 
+TEST_F(GridTest, SuspendingCommitsTheValueBeingTypedIntoItsOwnRow) {
+    grid->setCurrentIndex(index(0, 1));
+    typeKeys("yulaf");
+    ASSERT_TRUE(grid->isEditing());
+    // A command that changes the rows while neither painting nor notifications run.
+    grid->suspendUpdate();
+    server->suspendNotification();
+    server->deleteRecord();
+    server->pack();
+    server->resetNotification();
+    grid->restoreUpdate();
+    grid->refresh();
+    EXPECT_FALSE(grid->isEditing());
+    ASSERT_EQ(server->recCount(), 2);
+    EXPECT_EQ(server->data()[0][1], "gübre   ");
+    EXPECT_EQ(server->data()[1][1], "        ");
+}
+
 TEST_F(GridTest, SetColumnValueWritesTheCurrentRow) {
     server->goTo(2);
     grid->setCurrentColumn(3);
