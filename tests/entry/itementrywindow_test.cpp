@@ -92,7 +92,9 @@ TEST_F(ItemWindowTest, CloseWithoutEditsStillWritesBackAndSetsTheFlag) {
     const talvor::ItemTable before = {imRow("1", "gübre", "2", "3", "6.00")};
     s.aIsMas = before;
     s.uPano = QString("x");
+    s.lNbdHazir = true;
     QPointer<ItemEntryWindow> w = open<ISLE_MAS_WIN>();
+    s.aIsMas.clear(); // the copy, not the table, goes back
     closeWindow(w);
     EXPECT_TRUE(w.isNull()); // destroyed
     EXPECT_EQ(s.aIsMas, before);

@@ -375,6 +375,19 @@ TEST(DataBrowser, CellCursorSelectsTheCellOrTheRow) {
     EXPECT_TRUE(f.browser->selectionModel()->isSelected(f.owner.model.index(1, 2)));
 }
 
+TEST(DataBrowser, ClickingAnotherRowKeepsTheEditInItsOwnRow) {
+    Fixture<PSG_BROWSER> f(kSeries);
+    f.focus(2, 3);
+    f.type(QStringLiteral("250"));
+    ASSERT_TRUE(f.browser->isEditing());
+    const QRect target = f.browser->visualRect(f.owner.model.index(0, 2));
+    QTest::mouseClick(f.browser->viewport(), Qt::LeftButton, Qt::NoModifier, target.center());
+    EXPECT_FALSE(f.browser->isEditing());
+    EXPECT_EQ(f.owner.cell(2, 3), QStringLiteral("     250.00"));
+    EXPECT_EQ(f.owner.cell(1, 3), QStringLiteral("     100.00"));
+    EXPECT_EQ(f.browser->focusRecord(), 1);
+}
+
 } // namespace
 
 #include "databrowser_test.moc"
