@@ -247,7 +247,12 @@ void SERIGIR_WIN::PASTE() {
     if (!no) return;
     const QVariant& pano = talvor::state().uPano;
     if (!pano.isValid() || isBlank(pano.toString())) return;
-    m_browser->setColumnValue(no, pano.toString());
+    // A value wider than the column (an amount of an item window, say) loses
+    // its padding first, then is cut to the column's width.
+    QString value = pano.toString();
+    const GridColumn* c = m_browser->column(no);
+    if (c && c->maxLength > 0 && value.size() > c->maxLength) value = value.trimmed().left(c->maxLength);
+    m_browser->setColumnValue(no, value);
     GIRDEG();
 }
 

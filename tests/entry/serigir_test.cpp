@@ -229,6 +229,20 @@ TEST_F(SeriGir, ClipboardCommandsOnTheOtherColumns) {
     EXPECT_EQ(cell(win, 3, 2), QStringLiteral("    1990"));
 }
 
+TEST_F(SeriGir, PasteOfAWiderValueKeepsItsFigures) {
+    SERIGIR_WIN* win = open(series(2));
+    // An amount copied in an item window is 20 characters, right-justified.
+    state().uPano = QStringLiteral("2501.00").rightJustified(20);
+    goTo(win, 1, 3);
+    win->PASTE();
+    EXPECT_EQ(cell(win, 1, 3), QStringLiteral("2501.00     "));
+    // Too long even without its blanks: cut to the column's width.
+    state().uPano = QStringLiteral("Sulama pompası").leftJustified(30);
+    goTo(win, 2, 2);
+    win->PASTE();
+    EXPECT_EQ(cell(win, 2, 2), QStringLiteral("Sulama p"));
+}
+
 TEST_F(SeriGir, CloseWithoutEditWritesTheCopyBack) {
     state().lNbdHazir = true;
     SERIGIR_WIN* win = open(series(2));
