@@ -22,17 +22,6 @@ void addEmptyLine() {
 
 double reportRound(double value, int decimals) {
     if (!std::isfinite(value)) return value;
-    const double scale = std::pow(10.0, decimals);
-    const double scaled = value * scale;
-    if (std::fabs(scaled) < 9.0e15) {
-        const double whole = std::round(scaled);
-        // Residue grows with the size of the figure; 1e-10 holds for small ones.
-        const double residue = std::max(1e-10, std::fabs(scaled) * 1e-12);
-        if (std::fabs(scaled - whole) <= residue) return whole / scale;
-        // A positive value at the half rounds up, however large it is.
-        const double down = std::floor(scaled);
-        if (scaled > 0 && std::fabs(scaled - down - 0.5) <= residue) return (down + 1) / scale;
-    }
     return RROUND(value, decimals);
 }
 

@@ -16,12 +16,8 @@ void addRawLine(const QString& text);
 // An empty line.
 void addEmptyLine();
 
-// RROUND(value, decimals), except that a value lying within floating-point
-// residue of a number with that many places is that number: the difference of
-// two money figures (2575427.04 - 2672740.30 is -97313.25999999978) is not
-// cut toward zero to the cent below, and a positive value at the half rounds
-// up also where the figure is too large for RROUND's fixed tolerance
-// (123456.70 x 15 % is 18518.504999999997 and gives 18518.51).
+// RROUND(value, decimals) of a finite value; a value that is no finite number
+// is passed on for the caller to write as "Hesaplanamaz".
 double reportRound(double value, int decimals);
 // reportRound(value, decimals) in plain decimal text with exactly that many
 // places; "Hesaplanamaz" for a value that is not a finite number.

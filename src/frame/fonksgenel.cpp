@@ -2,6 +2,7 @@
 
 #include "frame/talvorstate.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -71,9 +72,13 @@ double MROUND(double value, int decimals) {
     double i = std::trunc(a);
     const double f = a - i;
     const double c = f - 0.5;
-    if (c > 0 || std::fabs(c) < kTolerance) {
+    // The tolerance grows with the size of the figure: at a million cents the
+    // residue of a product already exceeds 1e-10, and 18518.505 must still
+    // round up to 18518.51.
+    const double tolerance = std::max(kTolerance, std::fabs(a) * 1e-12);
+    if (c > 0 || std::fabs(c) < tolerance) {
         i += 1;
-    } else if (f < 0 && std::fabs(f + 1.0) < kTolerance) {
+    } else if (f < 0 && std::fabs(f + 1.0) < tolerance) {
         // A negative value whose scaled fraction is floating-point residue of a
         // whole number is that whole number: 400.00 - 563.80 is -163.80.
         i -= 1;

@@ -35,6 +35,12 @@ const RoundCase kRoundCases[] = {
     {0.0, 3, 0.0, "0.000"},
     {163.79999999999995, 2, 163.80, "163.80"},
     {1e20, 2, 1e20, "100000000000000000000.00"},
+    // Large figures: the residue of a product outgrows 1e-10, the half still
+    // rounds up and a negative difference keeps its last cent.
+    {123456.70 * 0.15, 2, 18518.51, "18518.51"},
+    {12345.67 - 23456.78, 2, -11111.11, "-11111.11"},
+    {1851850.4999, 0, 1851850, "1851850"},
+    {2575427.04 - 2672740.30, 2, -97313.26, "-97313.26"},
 };
 
 class RoundTest : public ::testing::TestWithParam<RoundCase> {};
