@@ -2,9 +2,9 @@
 
 #include "frame/talvorstate.h"
 #include "platform/core/codepage.h"
+#include "platform/core/savefile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace talvor::analysis {
 
@@ -17,15 +17,7 @@ bool writeReportFile(const QString& path, const QString& text) {
     }
     const QString data = state().dataFilePath();
     if (!data.isEmpty() && QFileInfo(data).absoluteFilePath() == target.absoluteFilePath()) return false;
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = cp1254::encode(text);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return saveWholeFile(path, cp1254::encode(text));
 }
 
 } // namespace talvor::analysis

@@ -1,10 +1,10 @@
 #include "padtext.h"
 
 #include "platform/core/codepage.h"
+#include "platform/core/savefile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace pad {
 
@@ -54,21 +54,7 @@ bool readDocumentFile(const QString& path, QByteArray* bytes, QString* reason) {
 }
 
 bool writeDocumentFile(const QString& path, const QByteArray& bytes, QString* reason) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (reason) *reason = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        if (reason) *reason = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (reason) *reason = file.errorString();
-        return false;
-    }
-    return true;
+    return saveWholeFile(path, bytes, reason);
 }
 
 } // namespace pad

@@ -5,13 +5,13 @@
 #include "fonksgenel.h"
 #include "fonksmesaj.h"
 #include "newfiledlg.h"
+#include "platform/core/savefile.h"
 #include "standardshellwindow.h"
 #include "talvorstate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -69,14 +69,8 @@ QString copyDataFile(const QString& source, const QString& target) {
     if (!in.open(QIODevice::ReadOnly)) return in.errorString();
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError) return in.errorString();
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) return out.errorString();
-    if (out.write(bytes) != bytes.size()) {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        return why;
-    }
-    if (!out.commit()) return out.errorString();
+    QString why;
+    if (!saveWholeFile(target, bytes, &why)) return why.isEmpty() ? QStringLiteral("?") : why;
     return {};
 }
 

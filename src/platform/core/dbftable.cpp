@@ -1,9 +1,9 @@
 #include "dbftable.h"
 
 #include "codepage.h"
+#include "savefile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -148,11 +148,8 @@ bool DbfTable::create(const QString& path, const QList<DbfField>& fields, QStrin
     }
     header[headerLength - 1] = kTerminator;
 
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return refuse(out.errorString());
-    out.write(header);
-    out.write(QByteArray(1, kEndOfFile));
-    if (!out.commit()) return refuse(out.errorString());
+    QString why;
+    if (!saveWholeFile(path, header + QByteArray(1, kEndOfFile), &why)) return refuse(why);
     return true;
 }
 
@@ -301,16 +298,8 @@ bool DbfTable::commit() {
     if (!m_modified) return true;
     stampDate(m_header);
     writeU32(m_header, 4, quint32(m_count));
-    QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("dosya yazılamıyor: ") + out.errorString());
-    const QByteArray bytes = fileBytes();
-    if (out.write(bytes) != bytes.size()) {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        return fail(QStringLiteral("dosya yazılamıyor: ") + why);
-    }
-    if (!out.commit()) return fail(QStringLiteral("dosya yazılamıyor: ") + out.errorString());
+    QString why;
+    if (!saveWholeFile(m_path, fileBytes(), &why)) return fail(QStringLiteral("dosya yazılamıyor: ") + why);
     m_modified = false;
     // The file now on disk is a new one: hold it as we held the old one. Should
     // another program have taken it in the meantime, the data is still saved;
