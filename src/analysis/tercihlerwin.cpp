@@ -121,7 +121,7 @@ TABCONTROL1_PAGE2::TABCONTROL1_PAGE2(QWidget* owner) : QWidget(owner) {
     for (const Box& b : boxes) {
         auto* box = new KVCHECKBOX(QString::fromUtf8(b.text), this);
         box->setObjectName(QString::fromLatin1(b.name));
-        box->setGeometry(du(b.x, b.y, 80, 11));
+        box->setGeometry(du(b.x, b.y, 100, 11)); // room for the captions in any desktop font
         box->setEscOwner(owner);
         *b.field = box;
     }

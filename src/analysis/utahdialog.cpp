@@ -44,13 +44,13 @@ UTAHDIALOG::UTAHDIALOG(QWidget* owner) : QDialog(owner) {
     OCCGROUPBOX1->setGeometry(du(8, 36, 180, 67));
     OCCCBVERILER = new QCheckBox(QStringLiteral("Veriler"), this);
     OCCCBVERILER->setObjectName(QStringLiteral("CBVERILER"));
-    OCCCBVERILER->setGeometry(du(20, 49, 80, 11));
+    OCCCBVERILER->setGeometry(du(20, 49, 100, 11));
     OCCCBYORT = new QCheckBox(QStringLiteral("Yarı Ortalamalar"), this);
     OCCCBYORT->setObjectName(QStringLiteral("CBYORT"));
-    OCCCBYORT->setGeometry(du(20, 62, 80, 11));
+    OCCCBYORT->setGeometry(du(20, 62, 100, 11));
     OCCCBEKKARE = new QCheckBox(QStringLiteral("En Küçük Kareler"), this);
     OCCCBEKKARE->setObjectName(QStringLiteral("CBEKKARE"));
-    OCCCBEKKARE->setGeometry(du(20, 77, 80, 11));
+    OCCCBEKKARE->setGeometry(du(20, 77, 100, 11));
     OCCPBTSEC = plainButton(QStringLiteral("Tümünü seç"), "PBTSEC", this);
     OCCPBTSEC->setGeometry(du(124, 73, 56, 16));
     connect(OCCPBTAMAM, &QPushButton::clicked, this, &UTAHDIALOG::PBTAMAM);

@@ -3,6 +3,7 @@
 #include "analysisfixture.h"
 #include "frame/kvcontrols.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -263,4 +264,17 @@ TEST(ForecastDialog, EnterInTheYearDoesNotConfirm) {
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), 0);
     EXPECT_TRUE(d.SRYILVAL.isEmpty());
+}
+
+// Check-box captions must be readable whatever font the desktop gives the dialogs.
+TEST(AnalysisDialogs, CaptionsAreNotCut) {
+    Preferences p;
+    UTAHDIALOG forecast(nullptr);
+    forecast.show();
+    for (QWidget* dialog : {static_cast<QWidget*>(&p.dialog), static_cast<QWidget*>(&forecast)}) {
+        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
+            if (b->text().isEmpty() || !qobject_cast<QCheckBox*>(b)) continue;
+            EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
+        }
+    }
 }
