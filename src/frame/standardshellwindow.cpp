@@ -123,44 +123,41 @@ void STANDARDSHELLWINDOW::setShellMenu(CommandMenuBar* menu) {
     CommandMenuBar* old = m_shellMenu;
     if (old == menu) return;
     m_shellMenu = menu;
-    if (menu) {
-        menu->setParent(m_menuHost);
-        menu->hide();
-        menu->setShortcutsActive(false);
-        connectMenu(menu);
-    }
+    adoptMenu(menu);
     updateActualMenu();
-    if (old) {
-        if (old->toolBar()) removeToolBar(old->toolBar());
-        old->hide();
-        old->deleteLater();
-    }
+    retireMenu(old);
+}
+
+// A menu bar the shell keeps hidden until it is the one to show.
+void STANDARDSHELLWINDOW::adoptMenu(CommandMenuBar* menu) {
+    if (!menu) return;
+    menu->setParent(m_menuHost);
+    menu->hide();
+    menu->setShortcutsActive(false);
+    connectMenu(menu);
+}
+
+// A menu bar no longer used: its toolbar goes and it is deleted.
+void STANDARDSHELLWINDOW::retireMenu(CommandMenuBar* menu) {
+    if (!menu) return;
+    if (menu->toolBar()) removeToolBar(menu->toolBar());
+    menu->hide();
+    menu->deleteLater();
 }
 
 void STANDARDSHELLWINDOW::setChildMenu(QWidget* child, CommandMenuBar* menu) {
     if (!child) return;
     if (CommandMenuBar* old = m_childMenus.value(child)) {
         if (old == menu) return;
-        if (old->toolBar()) removeToolBar(old->toolBar());
-        old->hide();
-        old->deleteLater();
+        retireMenu(old);
     }
     if (!m_childMenus.contains(child))
         m_childConnections << connect(child, &QObject::destroyed, this, [this, child] {
-            if (CommandMenuBar* m = m_childMenus.take(child)) {
-                if (m->toolBar()) removeToolBar(m->toolBar());
-                m->hide();
-                m->deleteLater();
-            }
+            retireMenu(m_childMenus.take(child));
             QTimer::singleShot(0, this, [this] { updateActualMenu(); });
         });
     m_childMenus.insert(child, menu);
-    if (menu) {
-        menu->setParent(m_menuHost);
-        menu->hide();
-        menu->setShortcutsActive(false);
-        connectMenu(menu);
-    }
+    adoptMenu(menu);
     updateActualMenu();
 }
 

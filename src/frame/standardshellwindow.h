@@ -110,6 +110,8 @@ class STANDARDSHELLWINDOW : public QMainWindow {
 
   private:
     void connectMenu(CommandMenuBar* menu);
+    void adoptMenu(CommandMenuBar* menu);
+    void retireMenu(CommandMenuBar* menu);
     void showMenu(CommandMenuBar* menu);
     void updateActualMenu();
 
