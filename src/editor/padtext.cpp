@@ -8,6 +8,37 @@
 
 namespace pad {
 
+namespace {
+
+// Adds one paragraph of the given length to the layout weight; false once a
+// limit is passed.
+bool addParagraph(qsizetype length, qint64* weight) {
+    if (length > kMaxParagraphChars) return false;
+    *weight += qint64(length) * length;
+    return *weight <= kMaxLayoutWeight;
+}
+
+} // namespace
+
+bool fitsEditor(const QStringList& lines) {
+    qint64 weight = 0;
+    for (const QString& line : lines)
+        if (!addParagraph(line.size(), &weight)) return false;
+    return true;
+}
+
+bool fitsEditor(const rtf::Document& document) {
+    qint64 weight = 0;
+    for (const rtf::Paragraph& p : document.paragraphs) {
+        if (p.runs.size() > kMaxParagraphRuns) return false;
+        qsizetype length = 0;
+        for (const rtf::Run& r : p.runs)
+            length += r.text.size();
+        if (!addParagraph(length, &weight)) return false;
+    }
+    return true;
+}
+
 QStringList decodeText(const QByteArray& bytes) {
     QStringList lines;
     qsizetype start = 0;

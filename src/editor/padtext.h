@@ -2,6 +2,8 @@
 // The editor's files on disk: plain text in code page 1254 and the checks a
 // document file passes before it is loaded; every write goes through a
 // temporary file in the same folder that is renamed over the old one.
+#include "platform/core/rtfmodel.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -10,6 +12,19 @@ namespace pad {
 
 // Largest document file the editor opens.
 constexpr qint64 kMaxDocumentBytes = 8 * 1024 * 1024;
+
+// What the editor lays out. The toolkit's line breaking slows with the square
+// of a paragraph's length and with the format changes in it, so a document
+// is opened only when no paragraph holds more than kMaxParagraphChars
+// characters or kMaxParagraphRuns runs, and the squares of all its paragraph
+// lengths add up to no more than kMaxLayoutWeight (one paragraph of the
+// largest length), which keeps opening a file to a few seconds at worst.
+// Ordinary reports and letters are far inside these limits.
+constexpr qsizetype kMaxParagraphChars = 131072;
+constexpr qsizetype kMaxParagraphRuns = 2048;
+constexpr qint64 kMaxLayoutWeight = qint64(kMaxParagraphChars) * kMaxParagraphChars;
+bool fitsEditor(const QStringList& lines);
+bool fitsEditor(const rtf::Document& document);
 
 // The lines of a plain-text file: CR LF, CR and LF each end a line; every
 // other byte is one character of code page 1254. An empty file is one empty line.

@@ -10,7 +10,9 @@
 #include "kvrichedit.h"
 #include "margindialog.h"
 #include "padprint.h"
+#include "padshellmetods.h"
 #include "padtext.h"
+#include "platform/core/rtfreader.h"
 #include "platform/menutable.h"
 #include "platform/rtfdocument.h"
 #include "platform/toolbarimages.h"
@@ -102,6 +104,10 @@ PADWIN::PADWIN(STANDARDSHELLWINDOW* shell, bool, bool, const QVariant&, const QV
     ODCRICHEDIT->setTextLimit(KVRICHEDIT::kTextLimit);
 
     connect(ODCRICHEDIT, &QTextEdit::textChanged, this, &PADWIN::EDITCHANGE);
+    connect(ODCRICHEDIT, &KVRICHEDIT::filesDropped, this, [this](const QStringList& files) {
+        if (!m_shell) return;
+        if (auto* commands = m_shell->findChild<PADSHELLMETODS*>()) commands->DROP(files);
+    });
     if (m_shell)
         connect(ODCRICHEDIT->contextMenu(), &ED_CONT_MENU::itemHighlighted, m_shell,
                 &STANDARDSHELLWINDOW::setStatusMessage);
@@ -148,9 +154,18 @@ bool PADWIN::loadFile(const QString& path) {
     if (kind != QStringLiteral("RTF") && kind != QStringLiteral("TXT")) return true; // nothing to load
     QByteArray bytes;
     if (!pad::readDocumentFile(path, &bytes)) return false;
-    if (kind == QStringLiteral("RTF")) return rtf::readTextDocument(bytes, ODCRICHEDIT->document());
-    if (bytes.isEmpty()) return false;
-    ODCRICHEDIT->setLoadedPlainText(pad::decodeText(bytes));
+    if (kind == QStringLiteral("RTF")) {
+        const rtf::ReadResult read = rtf::read(bytes);
+        if (!read.usable() || !pad::fitsEditor(read.document)) return false;
+        rtf::toTextDocument(read.document, ODCRICHEDIT->document());
+    } else {
+        if (bytes.isEmpty()) return false;
+        const QStringList lines = pad::decodeText(bytes);
+        if (!pad::fitsEditor(lines)) return false;
+        ODCRICHEDIT->setLoadedPlainText(lines);
+    }
+    // Undo starts from the loaded document, never from an empty one.
+    ODCRICHEDIT->document()->clearUndoRedoStacks();
     return true;
 }
 

@@ -53,6 +53,41 @@ TEST(PadText, WritingReplacesTheFileWholeAndFailsCleanly) {
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"doc.txt"});
 }
 
+TEST(PadText, TheEditorOpensOnlyWhatItCanLayOut) {
+    const qsizetype most = pad::kMaxParagraphChars;
+    const QString longest(most, u'a');
+    EXPECT_TRUE(pad::fitsEditor(QStringList{longest}));
+    EXPECT_FALSE(pad::fitsEditor(QStringList{longest + u'a'}));
+    // Long paragraphs weigh by their square: four of half the longest length
+    // fit, a fifth does not; many short lines always fit.
+    EXPECT_FALSE(pad::fitsEditor(QStringList{longest, QStringLiteral("a")}));
+    EXPECT_TRUE(pad::fitsEditor(QStringList(4, QString(most / 2, u'a'))));
+    EXPECT_FALSE(pad::fitsEditor(QStringList(5, QString(most / 2, u'a'))));
+    EXPECT_TRUE(pad::fitsEditor(QStringList(100000, QString(80, u'x'))));
+
+    // Rich text: the same lengths, and a bound on format changes in a paragraph.
+    auto paragraph = [](int runs, qsizetype each) {
+        rtf::Paragraph p;
+        for (int i = 0; i < runs; ++i) {
+            rtf::CharFormat f;
+            f.bold = i % 2 == 1;
+            rtf::appendText(p, QString(each, u'a'), f);
+        }
+        return p;
+    };
+    rtf::Document d;
+    d.paragraphs = {paragraph(int(pad::kMaxParagraphRuns), 32)};
+    EXPECT_TRUE(pad::fitsEditor(d));
+    d.paragraphs = {paragraph(int(pad::kMaxParagraphRuns) + 1, 1)};
+    EXPECT_FALSE(pad::fitsEditor(d));
+    d.paragraphs = {paragraph(2, most / 2)};
+    EXPECT_TRUE(pad::fitsEditor(d));
+    d.paragraphs = {paragraph(2, most / 2), paragraph(1, 1)};
+    EXPECT_FALSE(pad::fitsEditor(d));
+    d.paragraphs = {paragraph(2, most / 2 + 1)};
+    EXPECT_FALSE(pad::fitsEditor(d));
+}
+
 using PadTextFiles = EditorFixture;
 
 TEST_F(PadTextFiles, EveryByteOpensAndSavesBackIdentical) {

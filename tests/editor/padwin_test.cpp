@@ -308,6 +308,7 @@ TEST_F(PadWindow, SaveWritesTheFormatTheNameGives) {
     PADWIN* w = commands->RE_NEWEDITWINDOW(file);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->ODCRICHEDIT->toPlainText(), QStringLiteral("Eski"));
+    EXPECT_FALSE(w->ODCRICHEDIT->document()->isUndoAvailable()); // undo cannot take the file away
     w->SELECTALL();
     type(w, QStringLiteral("Yeni İş"));
     ASSERT_TRUE(w->RTFSAVE());
