@@ -5,12 +5,15 @@
 #include "platform/uiservices.h"
 
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QUrl>
 
 // ---- ED_CONT_MENU -----------------------------------------------------------
 
@@ -255,4 +258,33 @@ void KVRICHEDIT::insertFromMimeData(const QMimeData* source) {
     cursor.insertFragment(sc.selection());
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+QStringList KVRICHEDIT::droppedFiles(const QMimeData* data) {
+    QStringList files;
+    if (!data || !data->hasUrls()) return files;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) return {};
+        files << url.toLocalFile();
+    }
+    return files;
+}
+
+// Files dragged onto the text go to the shell, as if dropped beside the
+// window; other drags insert their text.
+void KVRICHEDIT::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedFiles(event->mimeData()).isEmpty()) return QTextEdit::dragEnterEvent(event);
+    event->acceptProposedAction();
+}
+
+void KVRICHEDIT::dragMoveEvent(QDragMoveEvent* event) {
+    if (droppedFiles(event->mimeData()).isEmpty()) return QTextEdit::dragMoveEvent(event);
+    event->acceptProposedAction();
+}
+
+void KVRICHEDIT::dropEvent(QDropEvent* event) {
+    const QStringList files = droppedFiles(event->mimeData());
+    if (files.isEmpty()) return QTextEdit::dropEvent(event);
+    event->acceptProposedAction();
+    emit filesDropped(files);
 }

@@ -76,7 +76,17 @@ class KVRICHEDIT : public QTextEdit {
     // outside code page 1254.
     static QString admissible(const QString& text);
 
+    // The local files a drag carries when it carries nothing else; empty otherwise.
+    static QStringList droppedFiles(const QMimeData* data);
+
+  signals:
+    // Files dropped on the text: they are opened, not inserted.
+    void filesDropped(const QStringList& files);
+
   protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -1,3 +1,4 @@
+#include "editor/padtext.h"
 #include "editor/standardpadmenu.h"
 #include "editorfixture.h"
 #include "frame/emptyshellmenu.h"
@@ -108,6 +109,10 @@ TEST_F(PadShell, FilesThatCannotBeOpened) {
         {"BOZUK.RTF", "plain words", true, " dosyası açılamıyor..."},
         {"BOS.RTF", "", true, " dosyası açılamıyor..."},
         {"YOK.TXT", "", false, " dosyası açılamıyor..."},
+        // More than the editor can lay out in reasonable time.
+        {"UZUN.TXT", QByteArray(pad::kMaxParagraphChars + 1, 'a'), true, " dosyası açılamıyor..."},
+        {"UZUN.RTF", "{\\rtf1 " + QByteArray("{\\b a}a").repeated(pad::kMaxParagraphRuns) + "}", true,
+         " dosyası açılamıyor..."},
     };
     for (const Case& c : cases) {
         const QString file = path(c.name);
@@ -157,6 +162,38 @@ TEST_F(PadShell, DroppedFilesOpenAndLeaveTheMenuAsItIs) {
     EXPECT_EQ(commands->aPadWindows().size(), 2);
     EXPECT_EQ(ui->messageCount(), 0);
     EXPECT_FALSE(editorMenuShown());
+}
+
+TEST_F(PadShell, FilesDroppedOnAnEditorsTextOpenLikeFilesDroppedOnTheShell) {
+    writeBytes(path("B1.TXT"), "one");
+    commands->WNOTEPAD();
+    PADWIN* w = commands->aPadWindows().value(0);
+    ASSERT_NE(w, nullptr);
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(path("B1.TXT")), QUrl::fromLocalFile(path("MISSING.TXT"))});
+    files.setText(path("B1.TXT")); // file managers send the path as text too
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->ODCRICHEDIT->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->ODCRICHEDIT->viewport(), &drop);
+    ASSERT_EQ(commands->aPadWindows().size(), 2);
+    EXPECT_EQ(commands->aPadWindows().at(1)->CFNAME, path("B1.TXT"));
+    EXPECT_TRUE(w->ODCRICHEDIT->toPlainText().isEmpty()); // nothing inserted
+    EXPECT_FALSE(w->LCHANGE());
+    EXPECT_EQ(ui->messageCount(), 0);
+
+    // Dragged text is still inserted.
+    QMimeData text;
+    text.setText(QStringLiteral("abc"));
+    QDragEnterEvent textEnter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->ODCRICHEDIT->viewport(), &textEnter);
+    QDragMoveEvent textMove(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->ODCRICHEDIT->viewport(), &textMove);
+    QDropEvent textDrop(QPointF(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->ODCRICHEDIT->viewport(), &textDrop);
+    EXPECT_EQ(w->ODCRICHEDIT->toPlainText(), QStringLiteral("abc"));
+    EXPECT_EQ(commands->aPadWindows().size(), 2);
 }
 
 TEST_F(PadShell, HelpAndPrinterSetup) {
