@@ -108,6 +108,23 @@ TEST(RtfRoundTrip, FontNamesNeedingEscapesSurvive) {
     EXPECT_EQ(write(r.document), bytes);
 }
 
+TEST(RtfRoundTrip, ManyFontsAndColoursKeepTheirPlaces) {
+    Document d;
+    Paragraph p;
+    for (int i = 0; i < 600; ++i) {
+        CharFormat f = fmt(QStringLiteral("Font %1").arg(i % 300), 24);
+        f.colour = Colour{i % 256, (i * 7) % 256, (i / 256) * 40};
+        f.bold = i % 2 == 0;
+        appendText(p, QStringLiteral("t%1").arg(i), f);
+    }
+    d.paragraphs = {p};
+    const QByteArray bytes = write(d);
+    const ReadResult r = read(bytes);
+    ASSERT_EQ(r.status, ReadStatus::Ok);
+    EXPECT_EQ(r.document, d);
+    EXPECT_EQ(write(r.document), bytes);
+}
+
 struct ReadCase {
     const char* name;
     QByteArray input;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,9 @@ struct Colour {
     int blue = 0;
     bool operator==(const Colour&) const = default;
 };
+inline size_t qHash(const Colour& c, size_t seed = 0) noexcept {
+    return qHashMulti(seed, c.red, c.green, c.blue);
+}
 
 struct CharFormat {
     QString font = QStringLiteral("Arial"); // face name

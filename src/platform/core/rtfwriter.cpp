@@ -2,6 +2,8 @@
 
 #include "codepage.h"
 
+#include <QHash>
+
 namespace rtf {
 namespace {
 
@@ -45,14 +47,24 @@ class Writer {
     }
 
   private:
+    // The tables in order of first use, with indexes by hash so that a
+    // document of many fonts or colours is written in linear time.
     void collectTables() {
         fonts_.clear();
         colours_.clear();
+        fontIndex_.clear();
+        colourIndex_.clear();
         for (const Paragraph& p : doc_.paragraphs)
             for (const Run& r : p.runs) {
-                if (!fonts_.contains(fontName(r.format))) fonts_.append(fontName(r.format));
-                if (r.format.colour && !colours_.contains(*r.format.colour))
+                const QString name = fontName(r.format);
+                if (!fontIndex_.contains(name)) {
+                    fontIndex_.insert(name, int(fonts_.size()));
+                    fonts_.append(name);
+                }
+                if (r.format.colour && !colourIndex_.contains(*r.format.colour)) {
+                    colourIndex_.insert(*r.format.colour, int(colours_.size()));
                     colours_.append(*r.format.colour);
+                }
             }
         if (fonts_.isEmpty()) fonts_.append(CharFormat{}.font);
     }
@@ -96,13 +108,13 @@ class Writer {
     }
 
     void writeFormat(const CharFormat& f) {
-        if (fontName(f) != fontName(state_)) word("f", int(fonts_.indexOf(fontName(f))));
+        if (fontName(f) != fontName(state_)) word("f", fontIndex_.value(fontName(f)));
         if (f.halfPoints != state_.halfPoints) word("fs", f.halfPoints);
         if (f.bold != state_.bold) word(f.bold ? "b" : "b0");
         if (f.italic != state_.italic) word(f.italic ? "i" : "i0");
         if (f.underline != state_.underline) word(f.underline ? "ul" : "ulnone");
         if (f.strikeOut != state_.strikeOut) word(f.strikeOut ? "strike" : "strike0");
-        if (f.colour != state_.colour) word("cf", f.colour ? int(colours_.indexOf(*f.colour)) + 1 : 0);
+        if (f.colour != state_.colour) word("cf", f.colour ? colourIndex_.value(*f.colour) + 1 : 0);
         state_ = f;
     }
 
@@ -157,6 +169,8 @@ class Writer {
     const Document& doc_;
     QStringList fonts_;
     QList<Colour> colours_;
+    QHash<QString, int> fontIndex_;
+    QHash<Colour, int> colourIndex_;
     CharFormat state_;
     QByteArray out_;
     bool needSpace_ = false;
