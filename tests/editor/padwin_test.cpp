@@ -389,6 +389,25 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   1}));
 
+TEST_F(PadWindow, YesWhoseSaveFailsKeepsTheWindowListedAndOpen) {
+    const QString file = path("sub/DOC.TXT");
+    QDir().mkpath(path("sub"));
+    writeBytes(file, "abc");
+    commands->WNOTEPAD();
+    PADWIN* w = commands->RE_NEWEDITWINDOW(file);
+    ASSERT_NE(w, nullptr);
+    type(w, "x");
+    QDir(path("sub")).removeRecursively();
+    ui->pushReply(Reply::Yes);
+    w->CLOSE();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->LCHANGE());
+    EXPECT_EQ(commands->aPadWindows().size(), 2);
+    ASSERT_EQ(ui->messageCount(), 2); // the question, then the error
+    EXPECT_EQ(ui->requestsOf(UiRequest::Kind::Message).at(1).caption, QStringLiteral("Hata..."));
+    EXPECT_TRUE(editorMenuShown());
+}
+
 TEST_F(PadWindow, EscClosesThroughTheQuestion) {
     commands->WNOTEPAD();
     PADWIN* w = commands->aPadWindows().value(0);
