@@ -77,6 +77,27 @@ TEST_F(PadWindow, EditsMarkTheDocumentAndEnableSave) {
     EXPECT_TRUE(shell->shellMenu()->isItemEnabled(STANDARDPADMENU::FileSave));
 }
 
+TEST_F(PadWindow, TheSaveItemIsOneStateForAllEditorWindows) {
+    commands->WNOTEPAD();
+    PADWIN* a = commands->aPadWindows().value(0);
+    ASSERT_NE(a, nullptr);
+    auto saveEnabled = [this] { return shell->shellMenu()->isItemEnabled(STANDARDPADMENU::FileSave); };
+    type(a, "a");
+    EXPECT_TRUE(saveEnabled());
+    PADWIN* b = commands->RE_NEWEDITWINDOW(PADSHELLMETODS::untitledName(5));
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(saveEnabled()); // a new window disables it
+    shell->mdiArea()->setActiveSubWindow(a->subWindow());
+    EXPECT_FALSE(saveEnabled()); // moving between windows does not change it
+    type(a, "b");
+    EXPECT_TRUE(saveEnabled()); // any edit in any window enables it
+    ui->pushFile(path("A.TXT"), 0);
+    ASSERT_TRUE(a->RTFSAVE());
+    EXPECT_TRUE(saveEnabled()); // saving leaves it enabled
+    shell->mdiArea()->setActiveSubWindow(b->subWindow());
+    EXPECT_TRUE(saveEnabled());
+}
+
 TEST_F(PadWindow, FontColourAndAlignmentChangesMarkTheDocument) {
     PADWIN* w = commands->RE_NEWEDITWINDOW(PADSHELLMETODS::untitledName(1));
     ASSERT_NE(w, nullptr);
