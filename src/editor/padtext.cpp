@@ -21,6 +21,7 @@ bool addParagraph(qsizetype length, qint64* weight) {
 } // namespace
 
 bool fitsEditor(const QStringList& lines) {
+    if (lines.size() > kMaxParagraphs) return false;
     qint64 weight = 0;
     for (const QString& line : lines)
         if (!addParagraph(line.size(), &weight)) return false;
@@ -28,6 +29,7 @@ bool fitsEditor(const QStringList& lines) {
 }
 
 bool fitsEditor(const rtf::Document& document) {
+    if (document.paragraphs.size() > kMaxParagraphs) return false;
     qint64 weight = 0;
     for (const rtf::Paragraph& p : document.paragraphs) {
         if (p.runs.size() > kMaxParagraphRuns) return false;

@@ -19,7 +19,10 @@ constexpr qint64 kMaxDocumentBytes = 8 * 1024 * 1024;
 // characters or kMaxParagraphRuns runs, and the squares of all its paragraph
 // lengths add up to no more than kMaxLayoutWeight (one paragraph of the
 // largest length), which keeps opening a file to a few seconds at worst.
-// Ordinary reports and letters are far inside these limits.
+// A document also holds at most kMaxParagraphs paragraphs: every paragraph
+// costs the toolkit some hundred bytes, whatever its length. Ordinary reports
+// and letters are far inside these limits.
+constexpr qsizetype kMaxParagraphs = qsizetype(1) << 20;
 constexpr qsizetype kMaxParagraphChars = 131072;
 constexpr qsizetype kMaxParagraphRuns = 2048;
 constexpr qint64 kMaxLayoutWeight = qint64(kMaxParagraphChars) * kMaxParagraphChars;

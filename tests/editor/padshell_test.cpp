@@ -111,6 +111,7 @@ TEST_F(PadShell, FilesThatCannotBeOpened) {
         {"YOK.TXT", "", false, " dosyası açılamıyor..."},
         // More than the editor can lay out in reasonable time.
         {"UZUN.TXT", QByteArray(pad::kMaxParagraphChars + 1, 'a'), true, " dosyası açılamıyor..."},
+        {"SATIR.TXT", QByteArray(pad::kMaxParagraphs, '\n'), true, " dosyası açılamıyor..."},
         {"UZUN.RTF", "{\\rtf1 " + QByteArray("{\\b a}a").repeated(pad::kMaxParagraphRuns) + "}", true,
          " dosyası açılamıyor..."},
     };

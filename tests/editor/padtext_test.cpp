@@ -64,6 +64,9 @@ TEST(PadText, TheEditorOpensOnlyWhatItCanLayOut) {
     EXPECT_TRUE(pad::fitsEditor(QStringList(4, QString(most / 2, u'a'))));
     EXPECT_FALSE(pad::fitsEditor(QStringList(5, QString(most / 2, u'a'))));
     EXPECT_TRUE(pad::fitsEditor(QStringList(100000, QString(80, u'x'))));
+    // About a million lines at most, however short.
+    EXPECT_TRUE(pad::fitsEditor(QStringList(pad::kMaxParagraphs)));
+    EXPECT_FALSE(pad::fitsEditor(QStringList(pad::kMaxParagraphs + 1)));
 
     // Rich text: the same lengths, and a bound on format changes in a paragraph.
     auto paragraph = [](int runs, qsizetype each) {
@@ -85,6 +88,11 @@ TEST(PadText, TheEditorOpensOnlyWhatItCanLayOut) {
     d.paragraphs = {paragraph(2, most / 2), paragraph(1, 1)};
     EXPECT_FALSE(pad::fitsEditor(d));
     d.paragraphs = {paragraph(2, most / 2 + 1)};
+    EXPECT_FALSE(pad::fitsEditor(d));
+    d.paragraphs.clear();
+    d.paragraphs.resize(pad::kMaxParagraphs);
+    EXPECT_TRUE(pad::fitsEditor(d));
+    d.paragraphs.append(rtf::Paragraph{});
     EXPECT_FALSE(pad::fitsEditor(d));
 }
 
