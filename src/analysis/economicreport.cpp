@@ -95,44 +95,47 @@ QString reportFilePath() {
     return QFileInfo(TLRBFILEBASE() + QStringLiteral(".TXT")).absoluteFilePath();
 }
 
+void writeSection(int section) {
+    switch (section) {
+    case 1:
+        VERLIST();
+        break;
+    case 2:
+        NAKITAKIM();
+        break;
+    case 3:
+        NEBUDEG();
+        break;
+    case 4:
+        RANORAN();
+        break;
+    case 5:
+        ICKAROR();
+        break;
+    case 6:
+        FAYMASOR();
+        break;
+    case 7:
+        BASBASNOK();
+        break;
+    case 8:
+        YILIKDEG();
+        break;
+    case 9:
+        AMORTSUR();
+        break;
+    default:
+        break;
+    }
+}
+
 void buildEconomicReport() {
     TalvorState& s = state();
     BASKAYDI();
     if (!s.aSecim.contains(1)) TERCIHVERILERI();
     const QList<int> sections = s.aSecim;
-    for (int section : sections) {
-        switch (section) {
-        case 1:
-            VERLIST();
-            break;
-        case 2:
-            NAKITAKIM();
-            break;
-        case 3:
-            NEBUDEG();
-            break;
-        case 4:
-            RANORAN();
-            break;
-        case 5:
-            ICKAROR();
-            break;
-        case 6:
-            FAYMASOR();
-            break;
-        case 7:
-            BASBASNOK();
-            break;
-        case 8:
-            YILIKDEG();
-            break;
-        case 9:
-            AMORTSUR();
-            break;
-        default:
-            break;
-        }
-    }
+    for (int section : sections)
+        writeSection(section);
     addLine(repeated('-', 87));
     addLine(QStringLiteral("(T)(N)BD: Toplam/Net/Bugünkü Değer"));
     addLine(QStringLiteral("YO: Yıllık Ortalama, İO: İndirgeme Oranı, AO: Amortisman Oranı"));

@@ -33,6 +33,9 @@ QString dataFilePath();
 // extension.
 QString reportFilePath();
 
+// One report section, 1 to 9, appended to cRapor; other numbers write nothing.
+void writeSection(int section);
+
 // The whole economic report text for the chosen sections (aSecim), built from
 // the gap-filled year tables into cRapor: header, settings block, sections,
 // footer.

@@ -1,3 +1,4 @@
+#include "analysis/economicreport.h"
 #include "analysis/measures.h"
 #include "analysis/reportlines.h"
 #include "analysis/yeartables.h"
@@ -20,33 +21,8 @@ QStringList runSections(const QList<int>& sections) {
     s.aYilAmort = DISAMORT();
     ACOMPANSATE();
     s.cRapor.clear();
-    for (int section : sections) {
-        switch (section) {
-        case 3:
-            NEBUDEG();
-            break;
-        case 4:
-            RANORAN();
-            break;
-        case 5:
-            ICKAROR();
-            break;
-        case 6:
-            FAYMASOR();
-            break;
-        case 7:
-            BASBASNOK();
-            break;
-        case 8:
-            YILIKDEG();
-            break;
-        case 9:
-            AMORTSUR();
-            break;
-        default:
-            break;
-        }
-    }
+    for (int section : sections)
+        talvor::analysis::writeSection(section);
     return reportLines();
 }
 
