@@ -21,12 +21,7 @@ class EconomicReport : public ::testing::Test {
         auto& s = talvor::state();
         s.cVeriDosyasi = QStringLiteral("/veri/Ekonomi/CIFTLIK.TVD");
         s.aSecim = sections;
-        s.lNbdHazir = false;
-        s.aYilYat = DYATMAS();
-        s.aYilMas = DISMAS();
-        s.aYilGel = DISGEL();
-        s.aYilAmort = DISAMORT();
-        ACOMPANSATE();
+        talvor::analysis::prepareYearTables(); // as a run does
     }
 
     // The title lines of the report's sections, in their order.

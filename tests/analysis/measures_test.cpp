@@ -14,12 +14,7 @@ namespace {
 QStringList runSections(const QList<int>& sections) {
     auto& s = talvor::state();
     s.aSecim = sections;
-    s.lNbdHazir = false;
-    s.aYilYat = DYATMAS();
-    s.aYilMas = DISMAS();
-    s.aYilGel = DISGEL();
-    s.aYilAmort = DISAMORT();
-    ACOMPANSATE();
+    talvor::analysis::prepareYearTables(); // as a run does
     s.cRapor.clear();
     for (int section : sections)
         talvor::analysis::writeSection(section);
