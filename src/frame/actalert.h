@@ -2,7 +2,7 @@
 // The please-wait dialog. A long command that blocks the window opens it with
 // AALERT before it starts and destroys it when it ends, on every path; the
 // AlertGuard below does that for a command by living as long as the command.
-#include "newdialogwindow.h"
+#include "platform/newdialogwindow.h"
 
 #include <QPointer>
 #include <QVariant>

@@ -1,7 +1,7 @@
 #include "frame/actalert.h"
-#include "frame/newdatadialog.h"
-#include "frame/newdatawindow.h"
-#include "frame/newdialogwindow.h"
+#include "platform/newdatadialog.h"
+#include "platform/newdatawindow.h"
+#include "platform/newdialogwindow.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,7 +2,8 @@
 // The mouse-tracking window bases: a dialog, a data window and a data dialog
 // that follow which control is under the mouse and tell a control when the
 // mouse enters or leaves it, by calling its MOUSEENTER or MOUSEEXIT when it has
-// a method of that name.
+// a method of that name. They live in the platform layer so that the program's
+// windows and the control libraries share one copy.
 #include <QDialog>
 #include <QObject>
 #include <QPoint>
