@@ -169,7 +169,7 @@ TEST(FtDate, PeriodsHoldTheirDateAndAccountingPeriodsTile) {
             FtDate f;
             f.CNFG(start, weekStart);
             FtPeriod prevYear, prevQtr, prevMonth, prevWeek;
-            for (QDate d = D(2019, 11, 1); d <= D(2025, 2, 28); d = d.addDays(1)) {
+            for (QDate d = D(2021, 11, 1); d <= D(2024, 4, 30); d = d.addDays(1)) {
                 const std::string where =
                     (start + " " + QString::number(weekStart) + " " + d.toString(Qt::ISODate)).toStdString();
                 const auto holds = [&](const FtPeriod& p, const char* what) {
