@@ -21,6 +21,8 @@ struct Settings {
     bool century = true;         // four-digit year
     bool ansiTables = true;      // table text in the Windows (ANSI) code page
     bool exclusiveTables = true; // tables opened exclusively unless asked otherwise
+    bool exact = false;          // "=" on texts compares whole texts (off: a prefix matches)
+    bool deleted = false;        // data servers start hiding rows marked deleted
     QStringList searchPath;      // folders searched for files named without a folder
     QString defaultFolder;       // where tables named without a folder live
 };
