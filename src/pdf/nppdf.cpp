@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -29,12 +30,51 @@ QByteArray num(qint64 v) {
     return QByteArray::number(v);
 }
 
+// Writes a number with at most `decimals` decimals, trailing zeros and a
+// trailing point dropped, "-0" as "0", into `out` (room for 400 bytes); the
+// number of bytes written.
+int formatReal(char* out, double value, int decimals) {
+    if (!std::isfinite(value)) value = 0;
+    decimals = std::max(0, std::min(decimals, 17));
+    char* end = std::to_chars(out, out + 400, value, std::chars_format::fixed, decimals).ptr;
+    if (decimals > 0) {
+        while (end[-1] == '0')
+            --end;
+        if (end[-1] == '.') --end;
+    }
+    const int n = int(end - out);
+    if (n == 0 || (n == 2 && out[0] == '-' && out[1] == '0')) {
+        out[0] = '0';
+        return 1;
+    }
+    return n;
+}
+
+void appendReal(QByteArray& s, double value, int decimals) {
+    char buf[400];
+    s.append(buf, formatReal(buf, value, decimals));
+}
+
 // " -" followed by the value, the way every y (and every height) goes into the
 // page content under the top-down transformation; a negative value is written as
 // a plain positive number rather than "--".
+void appendNeg(QByteArray& s, double v, int decimals) {
+    char buf[402];
+    buf[0] = ' ';
+    buf[1] = '-';
+    const int n = formatReal(buf + 2, v, decimals);
+    if (buf[2] == '-') {
+        buf[2] = ' ';
+        s.append(buf + 2, n);
+    } else {
+        s.append(buf, n + 2);
+    }
+}
+
 QByteArray neg(double v, int decimals) {
-    const QByteArray s = _FMTREAL(v, decimals);
-    return s.startsWith('-') ? " " + s.mid(1) : " -" + s;
+    QByteArray s;
+    appendNeg(s, v, decimals);
+    return s;
 }
 
 // The leading decimal number of a text (blanks before it are skipped), or nothing.
@@ -98,18 +138,8 @@ NPPDFError::NPPDFError(const QString& message)
     : std::runtime_error(("NPPDF error: " + message).toStdString()), m_message(message) {}
 
 QByteArray _FMTREAL(double value, int decimals) {
-    if (!std::isfinite(value)) value = 0;
-    decimals = std::max(0, std::min(decimals, 17));
     char buf[400];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    QByteArray s(buf, int(r.ptr - buf));
-    if (s.contains('.')) {
-        while (s.endsWith('0'))
-            s.chop(1);
-        if (s.endsWith('.')) s.chop(1);
-    }
-    if (s.isEmpty() || s == "-0") s = "0";
-    return s;
+    return QByteArray(buf, formatReal(buf, value, decimals));
 }
 
 // ---------------------------------------------------------------------------
@@ -371,10 +401,18 @@ QByteArray NPPDF::documentBytes() const {
 }
 
 QByteArray NPPDF::_ESCAPE(const QByteArray& text) const {
-    QByteArray s = text;
-    s.replace("\\", "\\\\");
-    s.replace(")", "\\)");
-    s.replace("(", "\\(");
+    const auto special = [](char c) { return c == '\\' || c == '(' || c == ')'; };
+    const char* begin = text.constData();
+    const char* end = begin + text.size();
+    const char* first = std::find_if(begin, end, special);
+    if (first == end) return text; // the usual case: nothing to escape, nothing copied
+    QByteArray s;
+    s.reserve(text.size() + 8);
+    s.append(begin, first - begin);
+    for (const char* p = first; p != end; ++p) {
+        if (special(*p)) s.append('\\');
+        s.append(*p);
+    }
     return s;
 }
 
@@ -670,6 +708,7 @@ void NPPDF::OUTPUT(const QString& fileName) {
 // Fonts
 
 void NPPDF::_ADDFONT(const QString& key, const QString& baseFont) {
+    nWidthsFont = 0; // a key may now name another font
     const QString upper = key.toUpper();
     for (CoreFont& f : aCoreFonts) {
         if (f.key == upper) {
@@ -778,10 +817,17 @@ double NPPDF::_GETSTRINGWIDTH(const QByteArray& text, const nppdf::WidthTable* w
 }
 
 const nppdf::WidthTable* NPPDF::currentWidths() {
+    // Looked up once per font change, not for every aligned cell.
+    if (nWidthsFont > 0 && cWidthsFamily == cFontFamily && cWidthsStyle == cFontStyle &&
+        size_t(nWidthsFont) <= aFonts.size())
+        return aFonts[nWidthsFont - 1].widths.get();
     const int core = _FINDFONT(cFontFamily + cFontStyle);
     if (core == 0 || cFontFamily.isEmpty()) return nullptr;
     bool isNew = false;
     const int number = _FONTINDEX(aCoreFonts[core - 1].baseFont, isNew);
+    nWidthsFont = number;
+    cWidthsFamily = cFontFamily;
+    cWidthsStyle = cFontStyle;
     return aFonts[number - 1].widths.get();
 }
 
@@ -802,21 +848,30 @@ void NPPDF::CELL(double w, double h, const QByteArray& text, int border, int ln,
         if (nWordSpacing > 0) _OUT(_FMTREAL(nWordSpacing, 4) + " Tw");
     }
     if (w == 0) w = nPageWidth - nLeftMargin - nX;
+    // The line is built in one buffer, numbers formatted straight into it.
     QByteArray s;
+    if (fill == 1 || border == 1 || !text.isEmpty()) s.reserve(96 + 2 * text.size() + cTextColor.size());
     if (fill == 1 || border == 1) {
-        s = _FMTREAL(nX, 4) + neg(nY, 4) + " " + _FMTREAL(w, 4) + neg(h, 4) + " re ";
-        s += fill == 1 ? (border == 1 ? "B " : "f ") : "S ";
+        appendReal(s, nX, 4);
+        appendNeg(s, nY, 4);
+        s.append(' ');
+        appendReal(s, w, 4);
+        appendNeg(s, h, 4);
+        s.append(" re ");
+        s.append(fill == 1 ? (border == 1 ? "B " : "f ") : "S ");
     }
     if (!text.isEmpty()) {
         double dx = nCellMargin;
-        if (align == "R")
+        if (align == QLatin1String("R"))
             dx = w - nCellMargin - GETSTRINGWIDTH(text);
-        else if (align == "C")
+        else if (align == QLatin1String("C"))
             dx = (w - GETSTRINGWIDTH(text)) / 2;
-        if (lColorFlag) s += "q " + cTextColor + " ";
-        s += "BT " + _FMTREAL(nX + dx, 5) + neg(nY + 0.5 * h + 0.3 * nFontSize, 5) + " Td (" + _ESCAPE(text) +
-             ") Tj ET";
-        if (lColorFlag) s += " Q";
+        if (lColorFlag) s.append("q ").append(cTextColor).append(' ');
+        s.append("BT ");
+        appendReal(s, nX + dx, 5);
+        appendNeg(s, nY + 0.5 * h + 0.3 * nFontSize, 5);
+        s.append(" Td (").append(_ESCAPE(text)).append(") Tj ET");
+        if (lColorFlag) s.append(" Q");
     }
     if (!s.isEmpty()) _OUT(s);
     nLastH = h;
@@ -998,10 +1053,11 @@ QString openPath(const QString& name) {
 }
 } // namespace
 
+// Pictures are known by their path exactly as given: on Linux "a.png" and
+// "A.png" are two files.
 int NPPDF::_FINDIMAGE(const QString& fileName) const {
-    const QString key = fileName.toUpper();
     for (size_t i = 0; i < aImages.size(); ++i)
-        if (aImages[i].key == key) return int(i) + 1;
+        if (aImages[i].key == fileName) return int(i) + 1;
     return 0;
 }
 
@@ -1021,7 +1077,7 @@ void NPPDF::IMAGE(const QString& fileName, double x, double y, double w, double 
         kind = kind.toLower();
         if (kind != "jpg" && kind != "jpeg" && kind != "png") fail("Unsupported image file type: " + kind);
         ImageRecord record;
-        record.key = name.toUpper();
+        record.key = name;
         aImages.push_back(std::move(record));
         pos = int(aImages.size());
         try {

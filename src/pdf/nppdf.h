@@ -235,6 +235,11 @@ class NPPDF {
     std::vector<ImageRecord> aImages;
     QString cFontFamily;
     QString cFontStyle;
+    // The font whose width table currentWidths() found last, and for which
+    // family and style.
+    int nWidthsFont = 0;
+    QString cWidthsFamily;
+    QString cWidthsStyle;
     double nFontSizePt = 12;
     double nFontSize = 0;
     QByteArray cDrawColor = "0 G";

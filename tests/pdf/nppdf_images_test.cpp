@@ -139,10 +139,10 @@ TEST(NppdfImages, PlacementAndReuse) {
     const QString file =
         d.put("wide.png", makePng({200, 100, 8, 0, 0, QByteArray(200 * 100, '\x80'), {}, {}, true}));
     const QString jpg = d.put("photo.jpeg", qtJpeg(20, 10, false));
-    d.pdf.IMAGE(file, 10, 20, 40);                  // keeps the aspect ratio
-    d.pdf.IMAGE(file, 0, 0, 0);                     // width 0: placed with width and height 0
-    d.pdf.IMAGE(jpg, 1.5, 2.5, 10, 7.25);           // given size
-    d.pdf.IMAGE(d.dir + "/WIDE.PNG", 5, 5, 10, 10); // the same key
+    d.pdf.IMAGE(file, 10, 20, 40);        // keeps the aspect ratio
+    d.pdf.IMAGE(file, 0, 0, 0);           // width 0: placed with width and height 0
+    d.pdf.IMAGE(jpg, 1.5, 2.5, 10, 7.25); // given size
+    d.pdf.IMAGE(file, 5, 5, 10, 10);      // the same path
     EXPECT_EQ(d.pdf.imageCount(), 2);
     const QByteArray doc = d.close();
     EXPECT_EQ(drawnLines(doc),
@@ -150,6 +150,22 @@ TEST(NppdfImages, PlacementAndReuse) {
                      "q 10 0 0 7.25 1.5 -9.75 cm /I2 Do Q", "q 10 0 0 10 5 -15 cm /I1 Do Q"}));
     EXPECT_EQ(doc.count("/Subtype /Image"), 2);
     EXPECT_TRUE(doc.contains("\n/XObject <<\n/I1 5 0 R\n/I2 6 0 R\n>> >> >>\n"));
+    EXPECT_TRUE(xrefIsConsistent(doc));
+}
+
+TEST(NppdfImages, NamesDifferingOnlyInCaseAreTwoPictures) {
+    Doc d;
+    const QString lower = d.put("a.png", makePng({2, 1, 8, 0, 0, QByteArray(2, '\0'), {}, {}, true}));
+    const QString upper = d.put("A.png", makePng({3, 1, 8, 0, 0, QByteArray(3, '\0'), {}, {}, true}));
+    d.pdf.IMAGE(lower, 0, 0, 5);
+    d.pdf.IMAGE(upper, 0, 0, 5);
+    d.pdf.IMAGE(lower, 0, 0, 5);
+    EXPECT_EQ(d.pdf.imageCount(), 2);
+    const QByteArray doc = d.close();
+    EXPECT_TRUE(doc.contains("/Width 2\n"));
+    EXPECT_TRUE(doc.contains("/Width 3\n"));
+    EXPECT_EQ(drawnLines(doc), (Lines{"q 5 0 0 2.5 0 -2.5 cm /I1 Do Q", "q 5 0 0 1.67 0 -1.67 cm /I2 Do Q",
+                                      "q 5 0 0 2.5 0 -2.5 cm /I1 Do Q"}));
     EXPECT_TRUE(xrefIsConsistent(doc));
 }
 
