@@ -78,6 +78,8 @@ PADWIN* PADSHELLMETODS::RE_NEWEDITWINDOW(const QString& name, const QVariant& ex
     }
     connect(window, &PADWIN::closeAccepted, this, &PADSHELLMETODS::RE_REMOVECHILD);
     m_shell->addChild(window);
+    // A document opens at its first line (laid out in its real size now).
+    window->showFirstLine();
     window->setLCHANGE(false);
     if (CommandMenuBar* menu = m_shell->shellMenu()) menu->disableItem(STANDARDPADMENU::FileSave);
     window->setFocus();

@@ -24,6 +24,8 @@
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -157,7 +159,18 @@ bool PADWIN::loadFile(const QString& path) {
     if (kind == QStringLiteral("RTF")) {
         const rtf::ReadResult read = rtf::read(bytes);
         if (!read.usable() || !pad::fitsEditor(read.document)) return false;
-        rtf::toTextDocument(read.document, ODCRICHEDIT->document());
+        // Filled while no view shows it (nothing laid out, no undo steps
+        // kept), then given to the editor whole.
+        QPointer<QTextDocument> shown = ODCRICHEDIT->document();
+        auto* filled = new QTextDocument(ODCRICHEDIT);
+        filled->setDefaultFont(shown->defaultFont());
+        filled->setDocumentMargin(shown->documentMargin());
+        filled->setUndoRedoEnabled(false);
+        rtf::toTextDocument(read.document, filled);
+        filled->setUndoRedoEnabled(true);
+        filled->setModified(false);
+        ODCRICHEDIT->setDocument(filled); // the control deletes its own document
+        if (shown && shown->parent() == ODCRICHEDIT) delete shown;
     } else {
         if (bytes.isEmpty()) return false;
         const QStringList lines = pad::decodeText(bytes);
@@ -166,7 +179,14 @@ bool PADWIN::loadFile(const QString& path) {
     }
     // Undo starts from the loaded document, never from an empty one.
     ODCRICHEDIT->document()->clearUndoRedoStacks();
+    showFirstLine();
     return true;
+}
+
+void PADWIN::showFirstLine() {
+    ODCRICHEDIT->moveCursor(QTextCursor::Start);
+    ODCRICHEDIT->verticalScrollBar()->setValue(0);
+    ODCRICHEDIT->horizontalScrollBar()->setValue(0);
 }
 
 bool PADWIN::saveTo(const QString& path, bool richText) {

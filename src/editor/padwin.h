@@ -70,6 +70,8 @@ class PADWIN : public QWidget {
     // Loads the document from its file by the name's last three letters;
     // false when the file cannot be read (nothing is loaded then).
     bool loadFile(const QString& path);
+    // Puts the cursor and the view at the document's first line.
+    void showFirstLine();
 
   public slots:
     bool LCHANGE() const { return LCHANGED; }

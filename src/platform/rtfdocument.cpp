@@ -87,19 +87,48 @@ void toTextDocument(const Document& model, QTextDocument* document) {
     cursor.beginEditBlock();
     const QList<Paragraph> paragraphs =
         model.paragraphs.isEmpty() ? QList<Paragraph>{Paragraph{}} : model.paragraphs;
-    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
-        const Paragraph& p = paragraphs.at(i);
-        const QTextCharFormat first =
-            p.runs.isEmpty() ? QTextCharFormat() : charFormatOf(p.runs.first().format);
-        if (i == 0) {
-            cursor.setBlockFormat(blockFormatOf(p));
-            cursor.setBlockCharFormat(first);
+    // Text in one format is gathered and inserted in one go; a paragraph that
+    // goes on in the block format and character format of the one before is
+    // joined to it with a paragraph separator, which the cursor turns into a
+    // block of that block format and character format, as insertBlock() would.
+    QString pending;
+    CharFormat pendingFormat;
+    bool havePending = false;
+    const auto flush = [&] {
+        if (havePending && !pending.isEmpty()) cursor.insertText(pending, charFormatOf(pendingFormat));
+        pending.clear();
+        havePending = false;
+    };
+    const Paragraph* previous = nullptr;
+    for (const Paragraph& p : paragraphs) {
+        const bool joins = previous && havePending && !p.runs.isEmpty() &&
+                           p.runs.first().format == pendingFormat && p.alignment == previous->alignment &&
+                           p.leftIndent == previous->leftIndent && p.rightIndent == previous->rightIndent &&
+                           p.firstIndent == previous->firstIndent;
+        if (joins) {
+            pending += QChar(QChar::ParagraphSeparator);
         } else {
-            cursor.insertBlock(blockFormatOf(p), first);
+            flush();
+            const QTextCharFormat first =
+                p.runs.isEmpty() ? QTextCharFormat() : charFormatOf(p.runs.first().format);
+            if (!previous) {
+                cursor.setBlockFormat(blockFormatOf(p));
+                cursor.setBlockCharFormat(first);
+            } else {
+                cursor.insertBlock(blockFormatOf(p), first);
+            }
         }
-        for (const Run& r : p.runs)
-            cursor.insertText(r.text, charFormatOf(r.format));
+        for (const Run& r : p.runs) {
+            if (havePending && r.format != pendingFormat) flush();
+            if (!havePending) {
+                pendingFormat = r.format;
+                havePending = true;
+            }
+            pending += r.text;
+        }
+        previous = &p;
     }
+    flush();
     cursor.endEditBlock();
 }
 

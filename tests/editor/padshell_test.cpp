@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QUrl>
 
@@ -258,4 +260,27 @@ TEST_F(PadShell, ClipboardCommandsOfTheActiveWindow) {
     ASSERT_TRUE(shell->runCommand(QStringLiteral("CUT"), STANDARDPADMENU::Cut));
     EXPECT_TRUE(w->ODCRICHEDIT->toPlainText().isEmpty());
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("abcabc"));
+}
+
+TEST_F(PadShell, LongDocumentsOpenAtTheirFirstLine) {
+    // The same 300 lines as TXT and as RTF: both open with the cursor and the
+    // view at the top.
+    QByteArray txt, rich = "{\\rtf1\\ansi{\\fonttbl{\\f0 Courier New;}}\\f0\\fs20 ";
+    for (int i = 1; i <= 300; ++i) {
+        txt += "satir " + QByteArray::number(i) + "\r\n";
+        rich += "satir " + QByteArray::number(i) + "\\par ";
+    }
+    rich += "}";
+    writeBytes(path("UZUN.TXT"), txt);
+    writeBytes(path("UZUN.RTF"), rich);
+    for (const char* name : {"UZUN.TXT", "UZUN.RTF"}) {
+        SCOPED_TRACE(name);
+        PADWIN* w = commands->RE_NEWEDITWINDOW(path(QString::fromLatin1(name)));
+        ASSERT_NE(w, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(w->ODCRICHEDIT->textCursor().position(), 0);
+        EXPECT_GT(w->ODCRICHEDIT->verticalScrollBar()->maximum(), 0); // the text is longer than the view
+        EXPECT_EQ(w->ODCRICHEDIT->verticalScrollBar()->value(), 0);
+        EXPECT_TRUE(w->ODCRICHEDIT->document()->firstBlock().text().startsWith(QStringLiteral("satir 1")));
+    }
 }
