@@ -4,11 +4,14 @@
 #include "frame/fonksmesaj.h"
 #include "frame/standardshellwindow.h"
 #include "frame/talvorstate.h"
+#include "platform/core/codepage.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
+#include <cstring>
 
 namespace talvor {
 
@@ -25,19 +28,42 @@ FieldGroup group(std::initializer_list<std::pair<const char*, int>> fields) {
 
 // Reads one group into its item table: a row per record whose key is not
 // blank, each field as stored (spaces of its width where blank).
+//
+// A field is decoded once. A field whose bytes are those of the same field in
+// the row before shares that row's text (Qt's texts are shared until written),
+// so the repeated years, prices and blanks of a large file cost no memory of
+// their own.
 void loadGroup(DbfTable& table, const FieldGroup& g, ItemTable& rows) {
-    QList<int> pos;
-    for (const QString& n : g.names)
-        pos.append(table.fieldPos(n));
+    const qsizetype n = g.names.size();
+    QList<int> pos(n);
+    QList<int> length(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        pos[i] = table.fieldPos(g.names[i]);
+        length[i] = table.fieldLength(pos[i]);
+    }
+    QList<const char*> previous(n, nullptr);
+    ItemRow last;
+    rows.reserve(rows.size() + table.recCount());
     for (table.goTop(); !table.eof(); table.skip()) {
-        if (isBlank(table.fieldGet(pos.first()))) continue;
+        const char* key = table.fieldData(pos[0]);
+        if (!key || std::all_of(key, key + length[0], [](char c) { return c == ' '; })) continue;
         ItemRow row;
-        for (int i = 0; i < pos.size(); ++i) {
-            const QString text = table.fieldGet(pos[i]);
-            row.append(text.isEmpty() ? QString(g.widths[i], QLatin1Char(' ')) : text);
+        row.reserve(n);
+        for (qsizetype i = 0; i < n; ++i) {
+            const char* data = table.fieldData(pos[i]);
+            if (!data) {
+                row.append(QString(g.widths[i], QLatin1Char(' ')));
+            } else if (previous[i] && std::memcmp(previous[i], data, size_t(length[i])) == 0) {
+                row.append(last.at(i));
+            } else {
+                row.append(cp1254::decode(data, length[i]));
+            }
+            previous[i] = data;
         }
         rows.append(row);
+        last = std::move(row);
     }
+    rows.squeeze();
 }
 
 // Writes one item table into its group: rows into the records in order,

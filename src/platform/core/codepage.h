@@ -13,9 +13,15 @@ QChar toUnicode(unsigned char byte);
 // The byte of a character, or -1 when the code page has no such character.
 int fromUnicode(QChar ch);
 // Whether the character has a byte in the code page.
-inline bool contains(QChar ch) { return fromUnicode(ch) >= 0; }
+inline bool contains(QChar ch) {
+    return fromUnicode(ch) >= 0;
+}
 
 QString decode(const QByteArray& bytes);
+QString decode(const char* data, qsizetype size);
+// Encodes into `out` (room for `room` bytes) and returns the number of bytes
+// written; text beyond the room is left out.
+qsizetype encodeInto(const QString& text, char* out, qsizetype room);
 // Characters outside the code page become "?" (one per code point).
 QByteArray encode(const QString& text);
 // The text as it will read after a trip through the code page.

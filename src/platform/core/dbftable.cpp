@@ -360,10 +360,20 @@ bool DbfTable::goTo(int n) {
     return true;
 }
 
+const char* DbfTable::fieldData(int pos) const {
+    if (!m_open || eof() || pos < 1 || pos > m_fields.size()) return nullptr;
+    return record(m_recno) + m_offsets[pos - 1];
+}
+
+int DbfTable::fieldLength(int pos) const {
+    if (pos < 1 || pos > m_fields.size()) return 0;
+    return m_fields[pos - 1].length;
+}
+
 QString DbfTable::fieldGet(int pos) const {
-    if (!m_open || eof() || pos < 1 || pos > m_fields.size()) return {};
-    const DbfField& f = m_fields[pos - 1];
-    return cp1254::decode(QByteArray::fromRawData(record(m_recno) + m_offsets[pos - 1], f.length));
+    const char* data = fieldData(pos);
+    if (!data) return {};
+    return cp1254::decode(data, m_fields[pos - 1].length);
 }
 
 QString DbfTable::fieldGet(const QString& name) const {
@@ -397,16 +407,23 @@ bool DbfTable::fieldPut(int pos, const QString& text) {
     if (eof()) return fail(QStringLiteral("geçerli kayıt yok (dosya sonu)"));
     if (pos < 1 || pos > m_fields.size()) return fail(QStringLiteral("böyle bir alan yok"));
     const DbfField& f = m_fields[pos - 1];
+    char* target = record(m_recno) + m_offsets[pos - 1];
+    if (f.type != 'N') {
+        // Text padded with spaces to the width, cut at it; encoded straight
+        // into a buffer of the widest field.
+        char field[256];
+        const qsizetype n = cp1254::encodeInto(text, field, f.length);
+        std::memset(field + n, ' ', size_t(f.length - n));
+        if (std::memcmp(target, field, size_t(f.length)) != 0) {
+            std::memcpy(target, field, size_t(f.length));
+            m_modified = true;
+        }
+        return true;
+    }
     QByteArray bytes = cp1254::encode(text);
     if (bytes.size() > f.length) bytes.truncate(f.length);
-    if (f.type == 'N') {
-        bytes = bytes.trimmed();
-        if (bytes.size() > f.length) bytes.truncate(f.length);
-        bytes = QByteArray(f.length - bytes.size(), ' ') + bytes;
-    } else {
-        bytes.append(QByteArray(f.length - bytes.size(), ' '));
-    }
-    char* target = record(m_recno) + m_offsets[pos - 1];
+    bytes = bytes.trimmed();
+    bytes = QByteArray(f.length - bytes.size(), ' ') + bytes;
     if (std::memcmp(target, bytes.constData(), size_t(f.length)) != 0) {
         std::memcpy(target, bytes.constData(), size_t(f.length));
         m_modified = true;

@@ -81,6 +81,10 @@ class DbfTable {
     // or an empty text at end of file or for an unknown field.
     QString fieldGet(int pos) const;
     QString fieldGet(const QString& name) const;
+    // The stored bytes of a field of the current record (fieldLength() of
+    // them, not decoded), or nullptr at end of file or for an unknown field.
+    const char* fieldData(int pos) const;
+    int fieldLength(int pos) const;
     // The field as a value: C text, N double, D date (null when blank), L bool.
     QVariant value(int pos) const;
     // Writes a field of the current record: C text is padded with spaces on
