@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace talvor;
 using namespace talvor::analysis;
@@ -24,10 +25,35 @@ QString fieldOf(const ItemRow& row, int index) {
     return index < row.size() ? row.at(index) : QString();
 }
 
-// A field right-aligned in its column; a longer text keeps its leftmost
-// characters so that the columns stay in place.
-QString cell(const QString& text, int width) {
-    return text.left(width).rightJustified(width, QLatin1Char(' '));
+// Sorts the rows by their year, equal years in their order. Each year is
+// read once, not on every comparison.
+void sortByYear(ItemTable& table) {
+    struct Key {
+        double year;
+        qsizetype row;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(table.size()));
+    bool sorted = true;
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        keys.push_back({numberOf(fieldOf(table.at(i), 0)), i});
+        if (i > 0 && keys[size_t(i)].year < keys[size_t(i - 1)].year) sorted = false;
+    }
+    if (sorted) return;
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.year < b.year; });
+    ItemTable ordered;
+    ordered.reserve(table.size());
+    for (const Key& k : keys)
+        ordered.append(std::move(table[k.row]));
+    table = std::move(ordered);
+}
+
+// Appends a field right-aligned in its column; a longer text keeps its
+// leftmost characters so that the columns stay in place.
+void appendCell(QString& out, const QString& text, int width) {
+    const qsizetype n = std::min<qsizetype>(text.size(), width);
+    if (n < width) out.resize(out.size() + (width - n), QLatin1Char(' '));
+    out.append(text.constData(), n);
 }
 
 struct ItemList {
@@ -40,9 +66,7 @@ struct ItemList {
 };
 
 void listItems(const ItemList& list) {
-    std::stable_sort(list.table->begin(), list.table->end(), [](const ItemRow& a, const ItemRow& b) {
-        return numberOf(fieldOf(a, 0)) < numberOf(fieldOf(b, 0));
-    });
+    sortByYear(*list.table);
     addEmptyLine();
     addLine(QString::fromUtf8(list.title) + currency() + "):");
     addLine(repeated('~', list.tildes));
@@ -55,11 +79,19 @@ void listItems(const ItemList& list) {
     addLine(repeated('-', list.rule));
     static const int widths[] = {3, 30, 11, 18, 20, 5};
     const int fields = list.withRate ? 6 : 5;
+    // The rows go straight onto the report, a line as addLine() writes it.
+    QString& report = state().cRapor;
+    qsizetype lineLength = 1 + 2;
+    for (int f = 0; f < fields; ++f)
+        lineLength += widths[f] + (f > 0 ? 1 : 0);
+    report.reserve(report.size() + list.table->size() * lineLength + 4096);
     for (const ItemRow& row : *list.table) {
-        QString line = cell(fieldOf(row, 0), widths[0]);
-        for (int f = 1; f < fields; ++f)
-            line += QLatin1Char(' ') + cell(fieldOf(row, f), widths[f]);
-        addLine(line);
+        report += QLatin1Char(' ');
+        for (int f = 0; f < fields; ++f) {
+            if (f > 0) report += QLatin1Char(' ');
+            appendCell(report, fieldOf(row, f), widths[f]);
+        }
+        report += QLatin1String(kCrLf);
     }
     addLine(repeated('-', list.rule));
 }

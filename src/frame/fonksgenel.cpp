@@ -3,6 +3,7 @@
 #include "frame/talvorstate.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -15,24 +16,42 @@ double numberOf(const QString& text) {
     qsizetype i = 0;
     while (i < text.size() && text.at(i) == QLatin1Char(' '))
         ++i;
-    QByteArray num;
-    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
-        num.append(text.at(i++).toLatin1());
+    // The sign and the digits gathered into a buffer on the stack; longer
+    // numbers than any field holds go through a growing text.
+    char small[64];
+    QByteArray large;
+    qsizetype n = 0;
+    auto put = [&](char c) {
+        if (n < qsizetype(sizeof small)) {
+            small[n++] = c;
+            return;
+        }
+        if (large.isEmpty()) large = QByteArray(small, n);
+        large.append(c);
+        ++n;
+    };
+    if (i < text.size() && text.at(i) == QLatin1Char('-')) put('-');
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) ++i;
     bool digits = false, dot = false;
     for (; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            num.append(c.toLatin1());
+            put(char(c.unicode()));
             digits = true;
         } else if (c == QLatin1Char('.') && !dot) {
-            num.append('.');
+            put('.');
             dot = true;
         } else {
             break;
         }
     }
     if (!digits) return 0.0;
-    return num.toDouble(); // C conventions whatever the process locale
+    // C conventions whatever the process locale.
+    if (n > qsizetype(sizeof small)) return large.toDouble();
+    double value = 0.0;
+    const auto r = std::from_chars(small, small + n, value);
+    if (r.ec == std::errc() && r.ptr == small + n) return value;
+    return QByteArray(small, n).toDouble();
 }
 
 bool isBlank(const QString& text) {
@@ -58,6 +77,14 @@ QString fixed(double value, int decimals) {
 } // namespace talvor
 
 namespace {
+// Whether a value scaled to `scaled` steps and rounded to a whole number of
+// them prints, with `decimals` decimals, as a text that reads back as the same
+// double: the scale must be an exact power of ten and the step count below
+// 2^52, so that the division's rounding error stays under half a step.
+bool readsBackAsItself(double scaled, int decimals) {
+    return decimals >= 0 && decimals <= 22 && std::fabs(scaled) < 4.0e15;
+}
+
 double readBack(const QString& text, double fallback) {
     bool ok = false;
     const double v = text.toDouble(&ok);
@@ -84,11 +111,18 @@ double MROUND(double value, int decimals) {
         i -= 1;
     }
     const double r = std::round(i) / scale;
+    // A whole number of fewer than 2^52 steps divided by an exact power of
+    // ten is already the double its printed text reads back as; only "-0"
+    // needs turning into 0. Other figures go through the text.
+    if (readsBackAsItself(a, decimals)) return r == 0.0 ? 0.0 : r;
     return readBack(talvor::fixed(r, decimals), r);
 }
 
 double RROUND(double value, int decimals) {
     const double m = MROUND(value, decimals);
+    // MROUND's result is its own printed value wherever it rounded; a figure
+    // too large (or not finite) to round still goes through the text.
+    if (readsBackAsItself(value * std::pow(10.0, decimals), decimals)) return m;
     return readBack(talvor::fixed(m, decimals), m);
 }
 

@@ -3,6 +3,8 @@
 
 #include <QVariantList>
 #include <clocale>
+#include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,6 +58,36 @@ TEST_P(RoundTest, RoundsHalfUpAndCutsNegativesTowardZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FonksGenel, RoundTest, ::testing::ValuesIn(kRoundCases));
+
+// A rounded figure is exactly the number its printed text reads back as (never
+// "-0"), over every magnitude.
+TEST(FonksGenel, RoundedFiguresAreTheirOwnPrintedValue) {
+    quint64 seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return double(seed >> 11) / double(1ULL << 53);
+    };
+    int checked = 0;
+    for (int exponent = -4; exponent <= 20; ++exponent) {
+        for (int k = 0; k < 400; ++k) {
+            const double magnitude = std::pow(10.0, exponent) * (1 + 9 * next());
+            const double value = (k % 2 ? -1 : 1) * magnitude;
+            const int decimals = k % 7;
+            // MROUND leaves a figure with no room for a fraction as it is;
+            // RROUND still writes it with its decimals.
+            const bool rounds = std::fabs(value) * std::pow(10.0, decimals) < 9.0e15;
+            for (const double r :
+                 {rounds ? MROUND(value, decimals) : RROUND(value, decimals), RROUND(value, decimals)}) {
+                const QString text = talvor::fixed(r, decimals);
+                const double back = text.toDouble();
+                ASSERT_EQ(std::memcmp(&r, &back, sizeof r), 0) << qPrintable(QString::number(value, 'g', 17))
+                                                               << " " << decimals << " " << qPrintable(text);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 25 * 400 * 2);
+}
 
 TEST(FonksGenel, SdayaNormalisesTypedNumbers) {
     struct Case {
@@ -152,6 +184,13 @@ TEST(FonksGenel, NumberOfAndBlank) {
     EXPECT_DOUBLE_EQ(talvor::numberOf("abc"), 0.0);
     EXPECT_DOUBLE_EQ(talvor::numberOf(""), 0.0);
     EXPECT_DOUBLE_EQ(talvor::numberOf("1,5"), 1.0);
+    EXPECT_DOUBLE_EQ(talvor::numberOf(" +7.25"), 7.25);
+    EXPECT_DOUBLE_EQ(talvor::numberOf("5."), 5.0);
+    EXPECT_DOUBLE_EQ(talvor::numberOf("-.25"), -0.25);
+    EXPECT_DOUBLE_EQ(talvor::numberOf("1.2.3"), 1.2);
+    EXPECT_DOUBLE_EQ(talvor::numberOf("-"), 0.0);
+    // Longer than any field: still read whole.
+    EXPECT_DOUBLE_EQ(talvor::numberOf(QString(70, QLatin1Char('1')) + ".5"), QByteArray(70, '1').toDouble());
     EXPECT_TRUE(talvor::isBlank(""));
     EXPECT_TRUE(talvor::isBlank("   "));
     EXPECT_FALSE(talvor::isBlank(" 1 "));
