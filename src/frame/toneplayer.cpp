@@ -22,6 +22,8 @@ struct Alsa {
     using Drain = int (*)(void*);
     using Close = int (*)(void*);
     using Nonblock = int (*)(void*, int);
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetErrorHandler = int (*)(ErrorHandler);
     Open open = nullptr;
     SetParams setParams = nullptr;
     WriteI writei = nullptr;
@@ -40,7 +42,14 @@ struct Alsa {
         close = reinterpret_cast<Close>(dlsym(lib, "snd_pcm_close"));
         nonblock = reinterpret_cast<Nonblock>(dlsym(lib, "snd_pcm_nonblock"));
         ok = open && setParams && writei && drain && close && nonblock;
+        // The library writes its complaints (no card, no configuration) to
+        // standard error; without a device that is several lines per tone.
+        // A missing device only means no tones, so they are not wanted.
+        if (auto quiet = reinterpret_cast<SetErrorHandler>(dlsym(lib, "snd_lib_error_set_handler")))
+            quiet(&silence);
     }
+
+    static void silence(const char*, int, const char*, int, const char*, ...) {}
 };
 
 constexpr int playbackStream = 0;    // SND_PCM_STREAM_PLAYBACK
@@ -79,20 +88,26 @@ QByteArray SoundTonePlayer::samples(const QList<Tone>& tones, int rate) {
 
 void SoundTonePlayer::play(const QList<Tone>& tones) {
     if (tones.isEmpty() || !soundWanted()) return;
+    playOnDevice(tones);
+}
+
+bool SoundTonePlayer::playOnDevice(const QList<Tone>& tones) {
     static const Alsa alsa;
-    if (!alsa.ok) return;
+    if (!alsa.ok) return false;
     void* pcm = nullptr;
     // A device that another program holds would make a blocking open wait
     // for it, with the window frozen: then the tones are left out. Once open,
     // the writes block so that the tones play one after the other.
-    if (alsa.open(&pcm, "default", playbackStream, openNonblocking) < 0 || !pcm) return;
+    if (alsa.open(&pcm, "default", playbackStream, openNonblocking) < 0 || !pcm) return false;
+    bool played = false;
     if (alsa.nonblock(pcm, 0) >= 0 &&
         alsa.setParams(pcm, formatS16LE, accessInterleaved, 1, sampleRate, 1, 200000) >= 0) {
         const QByteArray data = samples(tones, sampleRate);
-        alsa.writei(pcm, data.constData(), static_cast<unsigned long>(data.size() / 2));
+        played = alsa.writei(pcm, data.constData(), static_cast<unsigned long>(data.size() / 2)) > 0;
         alsa.drain(pcm);
     }
     alsa.close(pcm);
+    return played;
 }
 
 TonePlayer& tonePlayer() {

@@ -29,6 +29,9 @@ class SilentTonePlayer : public TonePlayer {
 class SoundTonePlayer : public TonePlayer {
   public:
     void play(const QList<Tone>& tones) override;
+    // Plays on the default device whatever the platform or setting says;
+    // false when there is no device (the library stays quiet about it).
+    static bool playOnDevice(const QList<Tone>& tones);
     // The 16-bit mono samples of the tones at `rate` samples per second.
     static QByteArray samples(const QList<Tone>& tones, int rate);
 };

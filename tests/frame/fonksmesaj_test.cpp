@@ -7,13 +7,17 @@
 #include "testmain.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTemporaryFile>
 #include <QtEndian>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using ui::Buttons;
 using ui::Icon;
@@ -199,4 +203,23 @@ TEST(Tones, SamplesHaveTheToneLengthsAndPitch) {
     // Offscreen the real player is silent and returns at once.
     SoundTonePlayer player;
     player.play({{300, 55}});
+}
+
+// Without a sound device the tones are simply left out: nothing may reach the
+// terminal (the sound library writes its own complaints to standard error).
+TEST(Tones, NoSoundDeviceLeavesTheTerminalQuiet) {
+    if (QFileInfo::exists(QStringLiteral("/dev/snd"))) GTEST_SKIP() << "this machine has a sound device";
+    QTemporaryFile capture;
+    ASSERT_TRUE(capture.open());
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ASSERT_GE(saved, 0);
+    ::dup2(capture.handle(), STDERR_FILENO);
+    const bool played = SoundTonePlayer::playOnDevice({{300, 20}, {100, 20}});
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    EXPECT_FALSE(played);
+    capture.seek(0);
+    EXPECT_EQ(capture.readAll(), QByteArray());
 }
