@@ -339,7 +339,8 @@ void PADWIN::FILEPRINT() {
 }
 
 void PADWIN::WIN_HESMAK() {
-    talvor::startCalculator();
+    const QString problem = talvor::runCalculator();
+    if (!problem.isEmpty()) showStatus(problem);
 }
 
 // ---- Closing ------------------------------------------------------------------

@@ -469,7 +469,8 @@ void ItemEntryWindow::FDELETE() {
 // ---- Tools and help ---------------------------------------------------------
 
 void ItemEntryWindow::WIN_HESMAK() {
-    talvor::startCalculator();
+    const QString problem = talvor::runCalculator();
+    if (!problem.isEmpty()) status(problem);
 }
 
 void ItemEntryWindow::HELPCOMMANDS() {

@@ -265,7 +265,9 @@ void SERIGIR_WIN::FDELETE() {
 }
 
 void SERIGIR_WIN::WIN_HESMAK() {
-    talvor::startCalculator();
+    const QString problem = talvor::runCalculator();
+    if (STANDARDSHELLWINDOW* shell = shellWindow(); shell && !problem.isEmpty())
+        shell->setStatusMessage(problem);
 }
 
 void SERIGIR_WIN::HELPCOMMANDS() {

@@ -51,4 +51,12 @@ bool startCalculator() {
     return task.ERRORTEXT().isEmpty() && task.PROCESSID() != 0;
 }
 
+QString runCalculator() {
+    if (calculatorCommand().program.isEmpty())
+        return QStringLiteral(
+            "Hesap makinesi bulunamadı (TALVOR_CALCULATOR ile bir program belirtilebilir).");
+    if (!startCalculator()) return QStringLiteral("Hesap makinesi başlatılamadı.");
+    return {};
+}
+
 } // namespace talvor

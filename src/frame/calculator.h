@@ -30,4 +30,8 @@ CalculatorCommand calculatorCommand();
 // calculator or it could not be started (nothing is shown either way).
 bool startCalculator();
 
+// The calculator command of a window: starts the calculator and returns an
+// empty text, or the status-line text that says why there is none.
+QString runCalculator();
+
 } // namespace talvor

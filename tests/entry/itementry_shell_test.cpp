@@ -5,6 +5,7 @@
 #include "testmain.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolBar>
@@ -138,6 +139,17 @@ TEST_F(ShellEntryTest, ARefusedAmountIsExplainedOnTheShellsStatusLine) {
     ItemEntryWindow* w = openByCommand("YAMASGIR");
     w->HESTUTAR();
     EXPECT_EQ(shell->statusMessage(), "Tutar 20 karakterlik alana sığmıyor; satır değiştirilmedi.");
+}
+
+TEST_F(ShellEntryTest, TheCalculatorCommandSaysWhenThereIsNoCalculator) {
+    ItemEntryWindow* w = openByCommand("YAMASGIR");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(talvortest::tempDir())); // no calculator anywhere
+    qunsetenv("TALVOR_CALCULATOR");
+    w->WIN_HESMAK();
+    qputenv("PATH", path);
+    EXPECT_EQ(shell->statusMessage(),
+              "Hesap makinesi bulunamadı (TALVOR_CALCULATOR ile bir program belirtilebilir).");
 }
 
 TEST_F(ShellEntryTest, HelpKeysOfTheItemWindow) {

@@ -56,4 +56,19 @@ TEST(Calculator, StartsTheProgramOfTheSettingTwice) {
     qunsetenv("TALVOR_CALCULATOR");
 }
 
+TEST(Calculator, TheCommandExplainsAMissingOrBrokenCalculator) {
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(talvortest::tempDir()));
+    qunsetenv("TALVOR_CALCULATOR");
+    EXPECT_EQ(talvor::runCalculator(),
+              "Hesap makinesi bulunamadı (TALVOR_CALCULATOR ile bir program belirtilebilir).");
+    qputenv("PATH", path);
+    qputenv("TALVOR_CALCULATOR", QByteArray(TALVOR_YBTASK_HELPER) + "-missing");
+    EXPECT_EQ(talvor::runCalculator(), "Hesap makinesi başlatılamadı.");
+    const QString marker = talvortest::tempDir() + "/calc.txt";
+    qputenv("TALVOR_CALCULATOR", QByteArray(TALVOR_YBTASK_HELPER) + " \"" + QFile::encodeName(marker) + "\"");
+    EXPECT_EQ(talvor::runCalculator(), QString());
+    qunsetenv("TALVOR_CALCULATOR");
+}
+
 } // namespace
