@@ -111,8 +111,17 @@ void STANDARDSHELLWINDOW::updateClock() {
 void STANDARDSHELLWINDOW::connectMenu(CommandMenuBar* menu) {
     connect(menu, &CommandMenuBar::commandTriggered, this,
             [this](int id, const QString& handler) { runCommand(handler, id); });
-    connect(menu, &CommandMenuBar::itemHighlighted, this,
-            [this](const QString& text) { statusBar()->showMessage(text); });
+    connect(menu, &CommandMenuBar::itemHighlighted, this, [this](const QString& text) {
+        m_menuDescription = text;
+        statusBar()->showMessage(text);
+    });
+    // A closed menu takes its description with it, but never a message that
+    // a command has put on the status line since.
+    connect(menu, &CommandMenuBar::popupClosed, this, [this] {
+        if (!m_menuDescription.isEmpty() && statusBar()->currentMessage() == m_menuDescription)
+            statusBar()->clearMessage();
+        m_menuDescription.clear();
+    });
     connect(menu, &CommandMenuBar::helpRequested, this, [this](const QString& context) {
         if (QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) open->close();
         showHelp(context);

@@ -119,6 +119,7 @@ class STANDARDSHELLWINDOW : public QMainWindow {
     QWidget* m_menuHost = nullptr;
     QVBoxLayout* m_menuLayout = nullptr;
     QLabel* m_clock = nullptr;
+    QString m_menuDescription; // the highlighted item's text while a menu is open
     QTimer* m_clockTimer = nullptr;
     QPointer<CommandMenuBar> m_shellMenu;
     QPointer<CommandMenuBar> m_actualMenu;

@@ -75,6 +75,7 @@ void CommandMenuBar::addEntries(QMenu* menu, const QList<MenuItemSpec>& entries)
     menu->installEventFilter(this);
     connect(menu, &QMenu::hovered, this,
             [this](QAction* a) { emit itemHighlighted(a->property(menuprops::description).toString()); });
+    connect(menu, &QMenu::aboutToHide, this, &CommandMenuBar::popupClosed);
     for (const MenuItemSpec& entry : entries) {
         switch (entry.kind) {
         case MenuItemSpec::Kind::Popup: {

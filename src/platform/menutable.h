@@ -98,6 +98,8 @@ class CommandMenuBar : public QMenuBar {
   signals:
     void commandTriggered(int id, const QString& handler);
     void itemHighlighted(const QString& description);
+    // A popup of the bar closed (its item's description is no longer current).
+    void popupClosed();
     // F1 pressed while an item with a help context is highlighted.
     void helpRequested(const QString& helpContext);
 

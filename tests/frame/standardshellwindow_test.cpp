@@ -422,6 +422,22 @@ TEST_F(ShellFixture, HighlightedItemDescriptionGoesToTheStatusLine) {
     EXPECT_EQ(shell->statusMessage(), "Hazır");
 }
 
+TEST_F(ShellFixture, AClosedMenuTakesItsDescriptionButNotACommandsMessage) {
+    QMenu* file = shell->shellMenu()->popupMenu(E::FileMenu);
+    file->popup(shell->mapToGlobal(QPoint(10, 10)));
+    emit file->hovered(shell->shellMenu()->action(E::FileNew));
+    EXPECT_EQ(shell->statusMessage(), "Yeni veri dosyası oluştur");
+    file->hide();
+    EXPECT_EQ(shell->statusMessage(), QString());
+
+    // A command chosen in the menu says something before the menu is gone.
+    file->popup(shell->mapToGlobal(QPoint(10, 10)));
+    emit file->hovered(shell->shellMenu()->action(E::FileNew));
+    shell->setStatusMessage("Dosya oluşturuldu!");
+    file->hide();
+    EXPECT_EQ(shell->statusMessage(), "Dosya oluşturuldu!");
+}
+
 TEST_F(ShellFixture, ScreenshotOfTheShell) {
     shell->resize(800, 600);
     shell->show();
