@@ -3,6 +3,7 @@
 #include "frame/about.h"
 #include "frame/fonksgenel.h"
 #include "frame/kvcontrols.h"
+#include "platform/captionroom.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -129,6 +130,7 @@ TABCONTROL1_PAGE2::TABCONTROL1_PAGE2(QWidget* owner) : QWidget(owner) {
     OCCPBTSEC->setObjectName(QStringLiteral("PBTSEC"));
     OCCPBTSEC->setGeometry(du(166, 98, 60, 18));
     OCCPBTSEC->setAutoDefault(false);
+    OCCPBTSEC->setProperty(ui::captionVariantsProperty, QStringList{QStringLiteral("Tümünü kaldır")});
     connect(OCCPBTSEC, &QPushButton::clicked, this, &TABCONTROL1_PAGE2::PBTSEC);
 }
 
@@ -169,6 +171,7 @@ TERCIHLER_WIN::TERCIHLER_WIN(QWidget* owner) : QDialog(owner) {
     ODCTABCONTROL1->addTab(OTPTABCONTROL1_PAGE2, QStringLiteral("Kriter Seçimi"));
     ODCTABCONTROL1->setCurrentIndex(0);
     connect(ODCTABCONTROL1, &QTabWidget::currentChanged, this, &TERCIHLER_WIN::TABSELECT);
+    ui::fitCaptions(this);
     POSTINIT();
     OTPTABCONTROL1_PAGE1->ODCSLE_CFO->setFocus();
 }

@@ -2,6 +2,7 @@
 
 #include "frame/about.h"
 #include "frame/fonksgenel.h"
+#include "platform/captionroom.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -66,6 +67,8 @@ UTAHDIALOG::UTAHDIALOG(QWidget* owner) : QDialog(owner) {
     OCCSLETAHYIL->installEventFilter(this);
     setWindowTitle(QStringLiteral("Tahmin Yılı & Hesap Tercihi"));
     setWindowIcon(_0TLRICO());
+    OCCPBTSEC->setProperty(ui::captionVariantsProperty, QStringList{QStringLiteral("Tümünü kaldır")});
+    ui::fitCaptions(this);
     POSTINIT();
 }
 

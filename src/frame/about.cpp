@@ -163,13 +163,16 @@ HELPABOUT::HELPABOUT(QWidget* owner, const QVariant& extra) : QDialog(owner) {
         *c.field = label;
         m_controls.append(label);
     }
+    // The terms of use keep a few pixels clear of their box's edges.
+    FT_DISCLAIMER->setMargin(4);
     FT_DISCLAIMER->setText(disclaimer()); // measured below; set again by POSTINIT
     fitToTexts();
     FT_DISCLAIMER->setText(QString());
     FT_DISCLAIMER->setAutoFillBackground(true);
     QPalette pal = FT_DISCLAIMER->palette();
     pal.setColor(QPalette::Window, colourThree());
-    pal.setColor(QPalette::WindowText, Qt::white);
+    // Black on the grey reads well (white on it is too faint).
+    pal.setColor(QPalette::WindowText, Qt::black);
     FT_DISCLAIMER->setPalette(pal);
     FT_DISCLAIMER->setWordWrap(false);
 
@@ -200,6 +203,14 @@ void HELPABOUT::fitToTexts() {
     for (QLabel* l : m_controls)
         l->move(l->pos() + shift);
     setFixedSize(all.size());
+    // The credits stand in the middle of the dialog whatever their fonts'
+    // widths: each spans the dialog and centres its text. The terms of use
+    // and their heading stay at the left.
+    for (QLabel* l : m_controls) {
+        if (l == FT_DISCLAIMER || l == FIXEDTEXT10) continue;
+        l->setGeometry(kMargin, l->y(), width() - 2 * kMargin, l->height());
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
 }
 
 QLabel* HELPABOUT::control(int id) const {

@@ -1,5 +1,7 @@
 #include "newfiledlg.h"
 
+#include "platform/captionroom.h"
+
 #include "about.h"
 #include "fonksmesaj.h"
 #include "kvcontrols.h"
@@ -48,6 +50,7 @@ NEWFILEDLG::NEWFILEDLG(QWidget* owner) : QDialog(owner) {
 
     setWindowTitle(QStringLiteral("Yeni..."));
     setWindowIcon(_0TLRICO());
+    ui::fitCaptions(this);
     POSTINIT();
 }
 

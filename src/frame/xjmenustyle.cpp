@@ -133,6 +133,11 @@ int XjMenuStyle::acceleratorColumn(const QMenu* menu, const QFontMetrics& fm) {
     return width;
 }
 
+int XjMenuStyle::acceleratorRoom(const QMenu* menu, const QFontMetrics& fm) {
+    const int column = acceleratorColumn(menu, fm);
+    return column > 0 ? column + fm.horizontalAdvance(QStringLiteral("  ")) : 0;
+}
+
 bool XjMenuStyle::menuHasToolbar(const QMenu* menu) {
     const CommandMenuBar* bar = barOf(menu);
     return bar ? bar->toolBar() != nullptr : false;
@@ -160,7 +165,7 @@ QSize XjMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* optio
                     const int textWidth = fm.size(Qt::TextShowMnemonic, parts.text).width();
                     width = qMax(width, clearAcceleratorWidth(textLeft, textWidth,
                                                               fm.horizontalAdvance(QStringLiteral("  ")),
-                                                              acceleratorColumn(menu, fm)));
+                                                              acceleratorRoom(menu, fm)));
                 }
                 // Qt adds its shortcut column to the widest item; take it off here
                 // so the menu is as wide as its widest caption.
@@ -234,7 +239,7 @@ void XjMenuStyle::drawControl(ControlElement element, const QStyleOption* option
         image = item->icon.pixmap(16, 16).toImage();
 
     const ItemLayout l = layoutItem(item->rect, checkWidth, !image.isNull(), menuHasToolbar(menu), textHeight,
-                                    acceleratorColumn(menu, fm), state);
+                                    acceleratorRoom(menu, fm), state);
     painter->fillRect(l.background, brush);
 
     if (l.hasImage) {

@@ -38,6 +38,10 @@ class XjMenuStyle : public QProxyStyle {
     // The width of the widest accelerator text (through CONV) of all the
     // command items of the menu bar the menu belongs to.
     static int acceleratorColumn(const QMenu* menu, const QFontMetrics& fm);
+    // The room the accelerator column takes at the right of an item: the
+    // column and a gap of two blanks, so that no accelerator touches the
+    // popup's edge; 0 when the menu has no accelerators.
+    static int acceleratorRoom(const QMenu* menu, const QFontMetrics& fm);
     // Whether the menu bar the menu belongs to has a toolbar.
     static bool menuHasToolbar(const QMenu* menu);
 };

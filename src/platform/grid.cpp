@@ -270,7 +270,9 @@ void Grid::applyWidths() {
     for (int i = 0; i < columns_.size(); ++i) {
         const GridColumn& col = columns_[i];
         int chars = col.width > 0 ? col.width : qBound(3, col.maxLength, 40);
-        int px = data.averageCharWidth() * chars + 12;
+        // Room for a full field of figures: in a proportional font they are
+        // wider than the average character.
+        int px = qMax(data.averageCharWidth(), data.horizontalAdvance(QLatin1Char('0'))) * chars + 12;
         QString text = col.caption;
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         for (const QString& line : text.split(QLatin1Char('\n')))

@@ -94,12 +94,27 @@ TEST(MainMenuScreenshot, FileMenuOpenedLooksLikeTheLayout) {
     const int saveColumn = firstInkColumn(menu, save, middle, background);
     ASSERT_GT(saveColumn, 0);
     const QFontMetrics fm(file->font());
-    const int column = save.x() + save.width() - XjMenuStyle::acceleratorColumn(file, fm) - 1;
+    const int column = save.x() + save.width() - XjMenuStyle::acceleratorRoom(file, fm) - 1;
     EXPECT_GE(saveColumn, column);
     EXPECT_LE(saveColumn, column + 2);
     for (int id : {E::FileClose, E::FileSave, E::FileSaveAs}) {
         const QRect item = file->actionGeometry(bar->action(id));
         EXPECT_EQ(firstInkColumn(menu, item, saveColumn - 3, background), saveColumn) << id;
+    }
+    // No accelerator runs up to the popup's right edge: a gap of two blanks
+    // of the menu font stays clear.
+    const int gap = fm.horizontalAdvance(QStringLiteral("  "));
+    ASSERT_GT(gap, 2);
+    for (QAction* a : file->actions()) {
+        if (a->isSeparator() || !a->text().contains(QLatin1Char('\t'))) continue;
+        const QRect item = file->actionGeometry(a);
+        const QRect margin(item.right() - gap + 2, item.top() + 1, gap - 2, item.height() - 2);
+        for (int x = margin.left(); x <= margin.right(); ++x)
+            for (int y = margin.top(); y <= margin.bottom(); ++y) {
+                const QColor pixel(menu.pixel(x, y));
+                ASSERT_TRUE(pixel == background || pixel == pal.color(QPalette::Active, QPalette::Highlight))
+                    << a->text().toStdString() << " at " << x << "," << y;
+            }
     }
     // The item text begins at c + 6 + 2 (the menu has a toolbar).
     EXPECT_GE(firstColumnOf(menu, save, save.x(), text), save.x() + c + 8);

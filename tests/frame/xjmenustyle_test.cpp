@@ -235,7 +235,7 @@ TEST(XjMenuStyle, AShortAcceleratorInANarrowPopupStaysClearOfTheText) {
     const QFontMetrics fm(inner->font());
     const QRect item = inner->actionGeometry(b.bar.action(21));
     const int textRight = item.x() + c + 6 + 2 + fm.size(Qt::TextShowMnemonic, QStringLiteral("İç")).width();
-    const int acceleratorLeft = item.x() + item.width() - XjMenuStyle::acceleratorColumn(inner, fm) - 1;
+    const int acceleratorLeft = item.x() + item.width() - XjMenuStyle::acceleratorRoom(inner, fm) - 1;
     EXPECT_GT(acceleratorLeft, textRight);
 
     // Painted: between the text and the accelerator there is only the menu colour.
