@@ -10,10 +10,12 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QLockFile>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTranslator>
 #include <cstdio>
 #include <memory>
 
@@ -77,6 +79,40 @@ QString alreadyRunningText() {
     return QStringLiteral("TALVOR 2.0 hazır yüklü...\r\nGörev çubuğunda olabilir!");
 }
 
+namespace {
+
+// Texts of Qt's dialogs that its Turkish catalogue leaves in English.
+class MissingQtTexts : public QTranslator {
+  public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
+                      int n = -1) const override {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (qstrcmp(context, "QFontDialog") == 0 && qstrcmp(sourceText, "Stri&keout") == 0)
+            return QStringLiteral("Üs&tü çizili");
+        return {};
+    }
+};
+
+} // namespace
+
+bool installQtTranslations() {
+    static QTranslator* translator = nullptr;
+    if (translator) return true;
+    auto* loaded = new QTranslator(qApp);
+    if (!loaded->load(QStringLiteral("qtbase_tr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete loaded;
+        return false;
+    }
+    QCoreApplication::installTranslator(loaded);
+    // Asked first: fills the gaps of Qt's own catalogue.
+    QCoreApplication::installTranslator(new MissingQtTexts(qApp));
+    translator = loaded;
+    return true;
+}
+
 APP::APP(QObject* parent) : QObject(parent) {}
 
 APP::~APP() {
@@ -104,6 +140,7 @@ bool APP::STARTUP(const QStringList& arguments) {
     // Fixed settings, whatever the user's locale says.
     rt::fixStartupSettings();
     QLocale::setDefault(QLocale::c());
+    installQtTranslations();
 
     if (ISAPPRUNNING(QStringLiteral("TALVOR"))) {
         ERRMESS(nullptr, QString(), alreadyRunningText());

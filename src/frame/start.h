@@ -25,6 +25,11 @@ void releaseInstanceGuard(const QString& name);
 // The text of the box a second copy shows.
 QString alreadyRunningText();
 
+// Qt's own Turkish texts for its standard dialogs (file, font, colour,
+// printer): loaded once from Qt's translation folder; false when they are
+// not installed (the dialogs then stay in English).
+bool installQtTranslations();
+
 class APP : public QObject {
     Q_OBJECT
   public:

@@ -1,5 +1,7 @@
 #include "uiservices.h"
 
+#include "captionroom.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,6 +16,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ui {
 
@@ -183,6 +186,14 @@ bool QtUiServices::fontDialog(QWidget* owner, QFont& font, QColor& colour, bool 
 bool QtUiServices::printerDialog(QWidget* owner, QPrinter* printer) {
     if (!printer) return false;
     QPrintDialog dialog(printer, owner);
+    // Choosing the printer prints nothing: the dialog is the printer set-up,
+    // not Qt's print dialog with its "Print" button.
+    dialog.setWindowTitle(QStringLiteral("Yazıcı Ayarı"));
+    for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("Tamam"));
+    // Qt's layout leaves its buttons no wider than their English captions.
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        button->setMinimumWidth(std::max(button->minimumWidth(), ui::captionWidthNeeded(button)));
     return dialog.exec() == QDialog::Accepted;
 }
 
