@@ -307,9 +307,10 @@ TEST(Serial, CloseAndDestructionStopTheRunningWatcher) {
         pty.send("def");
         // The destructor stops it too.
     }
+    // What the watchers reported was for port objects that are gone: nothing
+    // reaches the window afterwards.
     QCoreApplication::processEvents();
-    // Nothing is delivered for a port object that is gone.
-    SUCCEED();
+    EXPECT_TRUE(window.notes.isEmpty());
 }
 
 TEST(Serial, WatcherFailureIsShownOnTheOwnersThread) {
