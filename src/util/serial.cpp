@@ -316,18 +316,23 @@ QByteArray Serial::READ(quint32 count) {
         firstByteOnly ? to.readConstant : quint64(to.readMultiplier) * count + to.readConstant;
     while (quint32(data.size()) < count && !atOnce && !(firstByteOnly && !data.isEmpty())) {
         const auto now = Clock::now();
+        // The nearest deadline in force; none means waiting for ever.
+        bool limited = false;
         qint64 wait = -1;
-        if (total > 0)
+        if (total > 0) {
             wait = std::chrono::duration_cast<std::chrono::milliseconds>(
                        start + std::chrono::milliseconds(total) - now)
                        .count();
+            limited = true;
+        }
         if (!firstByteOnly && to.readInterval != 0 && to.readInterval != MAXDWORD && !data.isEmpty()) {
             const qint64 gap = std::chrono::duration_cast<std::chrono::milliseconds>(
                                    lastByte + std::chrono::milliseconds(to.readInterval) - now)
                                    .count();
-            wait = wait < 0 ? gap : std::min(wait, gap);
+            wait = limited ? std::min(wait, gap) : gap;
+            limited = true;
         }
-        if (total > 0 && wait <= 0) break;
+        if (limited && wait <= 0) break;
         pollfd p{m_fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, wait < 0 ? -1 : int(std::min<qint64>(wait, INT_MAX)));
         if (ready < 0 && errno == EINTR) continue;

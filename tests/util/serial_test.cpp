@@ -229,6 +229,14 @@ TEST(Serial, ShortReadShowsTheReadTestBoxAndAnEmptyOneDoesNot) {
     port.SETTIMEOUT();
     EXPECT_EQ(port.READ(2), QByteArray());
     EXPECT_EQ(scope.ui.messageCount(), 1);
+    // Only a longest gap between bytes: the read ends when it has passed.
+    port.READTIMEOUTCONSTANT(0);
+    port.READINTERVALTIMEOUT(10);
+    port.SETTIMEOUT();
+    pty.send("de");
+    ASSERT_TRUE(waitPending(port, 2));
+    EXPECT_EQ(port.READ(5), "de");
+    EXPECT_EQ(scope.ui.messageCount(), 2);
 }
 
 TEST(Serial, OnlyATerminalDeviceOpens) {
