@@ -181,6 +181,27 @@ class ARRAYSERVER : public DataServer {
     // field does not exist or its column holds values of different types.
     bool SORT(const FieldRef& field);
 
+    // Exchange formats. The exports write every stored row (marked or not,
+    // the filter plays no part, values not yet committed are not written)
+    // through a temporary file renamed over the target; the imports commit a
+    // pending buffer value first, then add rows at the end and leave the
+    // server on the last row, whose row is then the buffer. Each sends 2 and
+    // then 10. False when the file or table cannot be opened or created, or
+    // when a value cannot be written; an import that fails half-way keeps the
+    // rows it added.
+    bool COPYSDF(const QString& file);
+    bool COPYDELIMITED(const QString& file, const QString& delimiter = QStringLiteral(","));
+    bool COPYDB(DBSERVER& table);
+    bool COPYDB(const QString& file);
+    bool APPENDSDF(const QString& file);
+    bool APPENDDELIMITED(const QString& file, const QString& delimiter = QStringLiteral(","));
+    bool APPENDDB(DBSERVER& table);
+    bool APPENDDB(const QString& file);
+    // The field text of a value by the field's type letter; false in `ok`
+    // for a value of another type (NIL gives the blank text).
+    QString USUAL2STRING(const QVariant& value, int position, bool* ok = nullptr) const;
+    QVariant STRING2USUAL(const QString& text, int position) const;
+
   protected:
     // The inner moves of SKIP; they send nothing.
     void GOFORWARD(qint64 count);
@@ -198,6 +219,9 @@ class ARRAYSERVER : public DataServer {
     bool intentRefused();
     bool setFilterNow(const FilterBlock& block, const QString& text, std::shared_ptr<FilterExpr> expr);
     bool seekWith(const std::function<bool(const RowData&)>& condition);
+    bool exportText(const QString& file, const QString& delimiter, bool delimited);
+    bool importLines(const QString& file, const std::function<bool(const QString&, RowData&)>& parse);
+    bool importRows(const std::function<bool(RowList&)>& produce);
 
     QList<FieldSpec> structure_;
     RowsPtr rows_;

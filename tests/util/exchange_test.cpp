@@ -1,0 +1,310 @@
+#include "testmain.h"
+#include "util/arrayserver.h"
+#include "util/dbserver.h"
+
+#include "platform/core/dbftable.h"
+#include "platform/core/rt.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Recorder : DataServerClient {
+    QList<int> codes;
+    QVariant notify(int code, const QVariant&) override {
+        codes.append(code);
+        return {};
+    }
+};
+
+QList<FieldSpec> cndl() {
+    return {{"NAME", "C", 5, 0}, {"AMOUNT", "N", 8, 2}, {"DAY", "D", 8, 0}, {"OK", "L", 1, 0}};
+}
+
+RowsPtr makeRows(std::initializer_list<RowData> rows) {
+    auto list = std::make_shared<RowList>();
+    for (const RowData& r : rows)
+        list->append(std::make_shared<RowData>(r));
+    return list;
+}
+
+RowsPtr sample() {
+    return makeRows({{"ab   ", 12.5, QDate(2024, 3, 5), true},
+                     {"xyz  ", -3.25, QDate(), false},
+                     {"wide ", 123456789.0, QDate(1999, 12, 31), false}});
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+struct Exchange : ::testing::Test {
+    void SetUp() override {
+        rt::fixStartupSettings();
+        rt::settings().exact = false;
+        dir = QDir(talvortest::tempDir());
+    }
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QDir dir;
+};
+
+TEST_F(Exchange, Usual2StringAndBack) {
+    ARRAYSERVER s(cndl(), nullptr);
+    EXPECT_EQ(s.USUAL2STRING("ab", 1), "ab   ");
+    EXPECT_EQ(s.USUAL2STRING("abcdefg", 1), "abcde");
+    EXPECT_EQ(s.USUAL2STRING(12.5, 2), "   12.50");
+    EXPECT_EQ(s.USUAL2STRING(-0.005, 2), "   -0.01");
+    EXPECT_EQ(s.USUAL2STRING(1e9, 2), "********");
+    EXPECT_EQ(s.USUAL2STRING(QDate(2024, 3, 5), 3), "20240305");
+    EXPECT_EQ(s.USUAL2STRING(QDate(), 3), "        ");
+    EXPECT_EQ(s.USUAL2STRING(true, 4), "T");
+    EXPECT_EQ(s.USUAL2STRING(false, 4), "F");
+    bool ok = true;
+    s.USUAL2STRING("text", 2, &ok);
+    EXPECT_FALSE(ok);
+    s.USUAL2STRING(QVariant(), 2, &ok);
+    EXPECT_TRUE(ok);
+
+    EXPECT_EQ(s.STRING2USUAL("ab", 1), QVariant("ab   "));
+    EXPECT_EQ(s.STRING2USUAL("12.50", 2), QVariant(12.5));
+    EXPECT_EQ(s.STRING2USUAL("abc", 2), QVariant(0.0));
+    EXPECT_EQ(s.STRING2USUAL("20240305", 3), QVariant(QDate(2024, 3, 5)));
+    EXPECT_EQ(s.STRING2USUAL("05/03/2024", 3), QVariant(QDate(2024, 3, 5))); // the date format in force
+    EXPECT_EQ(s.STRING2USUAL("nonsense", 3), QVariant(QDate()));
+    for (const char* t : {"Y", "y", "T", "t"})
+        EXPECT_EQ(s.STRING2USUAL(t, 4), QVariant(true)) << t;
+    for (const char* t : {"F", "N", "1", ""})
+        EXPECT_EQ(s.STRING2USUAL(t, 4), QVariant(false)) << t;
+}
+
+TEST_F(Exchange, SdfGoldenBytes) {
+    ARRAYSERVER s(cndl(), sample());
+    s.FIELDPUT("NAME", "uncom"); // not committed: not exported
+    Recorder r;
+    s.registerClient(&r);
+    const QString file = path("out.sdf");
+    write(file, QByteArray(500, 'x')); // a longer old file
+    ASSERT_TRUE(s.COPYSDF(file));
+    EXPECT_EQ(readAll(file), QByteArray("ab      12.5020240305T\r\n"
+                                        "xyz     -3.25        F\r\n"
+                                        "wide ********19991231F\r\n"));
+    EXPECT_EQ(r.codes, (QList<int>{2, 10}));
+    EXPECT_EQ(s.RECNO(), 1u);
+    EXPECT_EQ(s.FIELDGET("NAME"), QVariant("uncom"));
+    EXPECT_EQ(dir.entryList(QDir::Files).size(), 1); // no temporary file left
+}
+
+TEST_F(Exchange, DelimitedGoldenBytesQuoteOnlyWhenNeeded) {
+    ARRAYSERVER s(cndl(), makeRows({{"ab", 12.5, QDate(2024, 3, 5), true},
+                                    {"a,b", 0.0, QDate(), false},
+                                    {"q\"t", 1.0, QDate(), true}}));
+    const QString file = path("out.txt");
+    ASSERT_TRUE(s.COPYDELIMITED(file));
+    EXPECT_EQ(readAll(file), QByteArray("ab   ,   12.50,20240305,T\r\n"
+                                        "\"a,b  \",    0.00,        ,F\r\n"
+                                        "\"q\"\"t  \",    1.00,        ,T\r\n"));
+    ASSERT_TRUE(s.COPYDELIMITED(file, ";"));
+    EXPECT_EQ(readAll(file).left(27), QByteArray("ab   ;   12.50;20240305;T\r\n"));
+}
+
+TEST_F(Exchange, ExportRefusesWhatCannotBeWritten) {
+    ARRAYSERVER s(cndl(), makeRows({{"ab", "not a number", QDate(), true}}));
+    const QString file = path("keep.sdf");
+    write(file, "old");
+    Recorder r;
+    s.registerClient(&r);
+    EXPECT_FALSE(s.COPYSDF(file));
+    EXPECT_EQ(readAll(file), QByteArray("old"));
+    EXPECT_TRUE(r.codes.isEmpty());
+    EXPECT_EQ(s.NSUSPEND(), 0);
+    ARRAYSERVER good(cndl(), sample());
+    EXPECT_FALSE(good.COPYSDF(path("no/such/folder/x.sdf")));
+    EXPECT_EQ(good.NSUSPEND(), 0);
+}
+
+TEST_F(Exchange, RoundTrips) {
+    const RowsPtr rows = makeRows({{"ab   ", 12.5, QDate(2024, 3, 5), true},
+                                   {"xyz  ", -3.25, QDate(), false},
+                                   {"a,b  ", 0.0, QDate(1999, 12, 31), true},
+                                   {"q\"t  ", 7.0, QDate(2000, 2, 29), false}});
+    for (bool delimited : {false, true}) {
+        ARRAYSERVER out(cndl(), rows);
+        const QString file = path(delimited ? "rt.txt" : "rt.sdf");
+        ASSERT_TRUE(delimited ? out.COPYDELIMITED(file) : out.COPYSDF(file));
+        auto back = std::make_shared<RowList>();
+        ARRAYSERVER in(cndl(), back);
+        ASSERT_TRUE(delimited ? in.APPENDDELIMITED(file) : in.APPENDSDF(file));
+        ASSERT_EQ(back->size(), rows->size());
+        for (int i = 0; i < rows->size(); ++i) {
+            // SDF drops double quotes: the one row holding one shifts.
+            if (!delimited && i == 3) continue;
+            EXPECT_EQ(*back->at(i), *rows->at(i)) << (delimited ? "delimited row " : "sdf row ") << i;
+        }
+    }
+}
+
+TEST_F(Exchange, AppendSdfCases) {
+    const QString file = path("in.sdf");
+    auto rows = makeRows({{"old  ", 1.0, QDate(), false}});
+    ARRAYSERVER s(cndl(), rows);
+    Recorder r;
+    s.registerClient(&r);
+    // Size 0: nothing, no notification.
+    write(file, "");
+    EXPECT_TRUE(s.APPENDSDF(file));
+    EXPECT_TRUE(r.codes.isEmpty());
+    // One empty line: no row, but the frame's notifications.
+    write(file, "\r\n");
+    EXPECT_TRUE(s.APPENDSDF(file));
+    EXPECT_EQ(s.RECCOUNT(), 1u);
+    EXPECT_EQ(r.codes, (QList<int>{2, 10}));
+    // A missing file: false.
+    EXPECT_FALSE(s.APPENDSDF(path("missing.sdf")));
+    // A quote drops out before cutting; a short line leaves blank fields; a
+    // line longer than 1,024 bytes is one line.
+    const QByteArray longLine = "long    1.00" + QByteArray(2000, ' ') + "\r\n";
+    write(file, "a\"bcde   3.00\r\nshort\r\n" + longLine + "nend     2.0020240305y");
+    s.FIELDPUT("NAME", "kept ");
+    ASSERT_TRUE(s.APPENDSDF(file));
+    ASSERT_EQ(s.RECCOUNT(), 5u);
+    EXPECT_EQ(rows->at(0)->at(0), QVariant("kept ")); // the pending value was committed
+    EXPECT_EQ(*rows->at(1), (RowData{"abcde", 3.0, QDate(), false}));
+    EXPECT_EQ(*rows->at(2), (RowData{"short", 0.0, QDate(), false}));
+    EXPECT_EQ(*rows->at(3), (RowData{"long ", 1.0, QDate(), false}));
+    EXPECT_EQ(*rows->at(4), (RowData{"nend ", 2.0, QDate(2024, 3, 5), true}));
+    EXPECT_EQ(s.RECNO(), 5u);
+    EXPECT_FALSE(s.EOF_());
+    EXPECT_FALSE(s.BOF());
+    // The buffer is the last row itself.
+    s.FIELDPUT("AMOUNT", 9.0);
+    EXPECT_EQ(rows->at(4)->at(1), QVariant(9.0));
+    EXPECT_EQ(s.ADELETED().size(), 5);
+}
+
+TEST_F(Exchange, AppendDelimitedCases) {
+    const QList<FieldSpec> st = {{"A", "C", 3, 0}, {"B", "C", 3, 0}, {"N", "N", 5, 0}};
+    auto rows = std::make_shared<RowList>();
+    ARRAYSERVER s(st, rows);
+    const QString file = path("in.txt");
+    write(file, "a,b,3\r\n"
+                "\"x,y\", \"say \"\"hi\"\"\",4\r\n"
+                "only\r\n"
+                "1,2,3,4,5\r\n"
+                "p::q::7\r\n");
+    ASSERT_TRUE(s.APPENDDELIMITED(file));
+    ASSERT_EQ(rows->size(), 5);
+    EXPECT_EQ(*rows->at(0), (RowData{"a  ", "b  ", 3.0}));
+    EXPECT_EQ(*rows->at(1), (RowData{"x,y", "say", 4.0})); // cut to the field's width
+    EXPECT_EQ(*rows->at(2), (RowData{"onl", "   ", 0.0}));
+    EXPECT_EQ(*rows->at(3), (RowData{"1  ", "2  ", 3.0})); // extra pieces ignored
+    EXPECT_EQ(*rows->at(4), (RowData{"p::", "   ", 0.0}));
+    // A delimiter of several characters is skipped whole.
+    auto rows2 = std::make_shared<RowList>();
+    ARRAYSERVER t(st, rows2);
+    write(file, "p::q::7\r\n");
+    ASSERT_TRUE(t.APPENDDELIMITED(file, "::"));
+    EXPECT_EQ(*rows2->at(0), (RowData{"p  ", "q  ", 7.0}));
+}
+
+TEST_F(Exchange, CopyDbCreatesTheTableAndAppendsAfterItsRecords) {
+    DbfTable::setClock([] { return QDate(2024, 3, 5); });
+    const QString file = path("OUT.DBF");
+    ARRAYSERVER s(cndl(), makeRows({{"ab", 12.5, QDate(2024, 3, 5), true}, {"xyz", -3.25, QDate(), false}}));
+    Recorder r;
+    s.registerClient(&r);
+    ASSERT_TRUE(s.COPYDB(file));
+    EXPECT_EQ(r.codes, (QList<int>{2, 10}));
+    const QByteArray bytes = readAll(file);
+    ASSERT_GE(bytes.size(), 161 + 2 * 23 + 1);
+    const QByteArray head = QByteArray::fromHex("03"
+                                                "7c0305"
+                                                "02000000"
+                                                "a100"
+                                                "1700");
+    EXPECT_EQ(bytes.left(12), head);
+    EXPECT_EQ(bytes.mid(32, 11), QByteArray("NAME\0\0\0\0\0\0\0", 11));
+    EXPECT_EQ(bytes.at(32 + 11), 'C');
+    EXPECT_EQ(int(bytes.at(32 + 16)), 5);
+    EXPECT_EQ(bytes.at(64 + 11), 'N');
+    EXPECT_EQ(int(bytes.at(64 + 16)), 8);
+    EXPECT_EQ(int(bytes.at(64 + 17)), 2);
+    EXPECT_EQ(bytes.at(96 + 11), 'D');
+    EXPECT_EQ(bytes.at(128 + 11), 'L');
+    EXPECT_EQ(bytes.at(160), '\r');
+    EXPECT_EQ(bytes.mid(161, 46), QByteArray(" ab      12.5020240305T xyz     -3.25        F"));
+    EXPECT_EQ(bytes.right(1), QByteArray("\x1a"));
+    // Again: the rows go after the table's records.
+    ASSERT_TRUE(s.COPYDB(file));
+    DbfTable t;
+    ASSERT_TRUE(t.open(file));
+    EXPECT_EQ(t.recCount(), 4);
+    t.goTo(3);
+    EXPECT_EQ(t.fieldGet(1), "ab   ");
+    EXPECT_EQ(t.value(2), QVariant(12.5));
+    EXPECT_EQ(t.value(3), QVariant(QDate(2024, 3, 5)));
+    EXPECT_EQ(t.value(4), QVariant(true));
+    t.close();
+    DbfTable::setClock(nullptr);
+}
+
+TEST_F(Exchange, CopyDbRefusals) {
+    // A memo field cannot go into a table; a number too wide for its field is
+    // not cut.
+    ARRAYSERVER memo({{"M", "M", 10, 0}}, makeRows({{"text"}}));
+    EXPECT_FALSE(memo.COPYDB(path("MEMO.DBF")));
+    EXPECT_FALSE(QFile::exists(path("MEMO.DBF")));
+    ARRAYSERVER wide(cndl(), sample());
+    EXPECT_FALSE(wide.COPYDB(path("WIDE.DBF")));
+    EXPECT_EQ(wide.NSUSPEND(), 0);
+    write(path("BAD.DBF"), "not a table");
+    ARRAYSERVER ok(cndl(), makeRows({{"ab", 1.0, QDate(), true}}));
+    EXPECT_FALSE(ok.COPYDB(path("BAD.DBF")));
+    EXPECT_EQ(readAll(path("BAD.DBF")), QByteArray("not a table"));
+}
+
+TEST_F(Exchange, AppendDbMatchesFieldsByName) {
+    const QString file = path("SRC.DBF");
+    ASSERT_TRUE(DBSERVER::DBCREATE(file, {{"OK", "L", 1, 0}, {"NAME", "C", 5, 0}, {"OTHER", "N", 3, 0}}));
+    {
+        DBSERVER t(file, false, false);
+        ASSERT_TRUE(t.USED());
+        for (const char* n : {"one", "two", "three"}) {
+            ASSERT_TRUE(t.APPEND());
+            ASSERT_TRUE(t.FIELDPUT("NAME", QString::fromLatin1(n)));
+            ASSERT_TRUE(t.FIELDPUT("OK", QString::fromLatin1(n) == QLatin1String("two")));
+        }
+        // A record marked deleted is not read: the table's own moves skip it.
+        ASSERT_TRUE(t.GOTOP());
+        ASSERT_TRUE(t.SKIP());
+        ASSERT_TRUE(t.DELETE());
+        ASSERT_TRUE(t.CLOSE());
+    }
+    auto rows = std::make_shared<RowList>();
+    ARRAYSERVER s(cndl(), rows);
+    Recorder r;
+    s.registerClient(&r);
+    ASSERT_TRUE(s.APPENDDB(file));
+    EXPECT_EQ(r.codes, (QList<int>{2, 10}));
+    ASSERT_EQ(rows->size(), 2);
+    EXPECT_EQ(*rows->at(0), (RowData{"one  ", QVariant(), QVariant(), false}));
+    EXPECT_EQ(*rows->at(1), (RowData{"three", QVariant(), QVariant(), false}));
+    EXPECT_EQ(s.RECNO(), 2u);
+    EXPECT_FALSE(s.APPENDDB(path("NONE.DBF")));
+    // An open table server is used as it is and stays open, at its end.
+    DBSERVER t(file, true, true);
+    ASSERT_TRUE(s.APPENDDB(t));
+    EXPECT_TRUE(t.USED());
+    EXPECT_TRUE(t.EOF_());
+    EXPECT_EQ(rows->size(), 4);
+}
+
+} // namespace
