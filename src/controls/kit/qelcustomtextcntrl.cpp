@@ -91,6 +91,12 @@ QVariant QELCUSTOMTEXTCNTRL::setTEXTCOLOR(const QVariant& colour) {
     return TEXTCOLOR();
 }
 
+void QELCUSTOMTEXTCNTRL::DESTROY() {
+    m_font.reset();
+    hide();
+    deleteLater();
+}
+
 void QELCUSTOMTEXTCNTRL::UPDATE() {
     update();
 }

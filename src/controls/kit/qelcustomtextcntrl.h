@@ -51,6 +51,9 @@ class QELCUSTOMTEXTCNTRL : public CUSTOMCONTROL {
     // Takes a QColor (anything else is an error) and repaints at once.
     QVariant setTEXTCOLOR(const QVariant& colour);
 
+    // Lets go of the control's font and of the control (deleted by the event loop).
+    void DESTROY();
+
     // Marks the whole control for repainting; no immediate paint.
     virtual void UPDATE();
     // Draws nothing here; subclasses draw.

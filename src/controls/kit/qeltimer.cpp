@@ -37,6 +37,8 @@ QEvent::Type QELTimerEvent::type() {
 
 bool RealTimerBackend::setTimer(QObject* owner, quint64 id, quint32 intervalMs) {
     if (!owner) return false;
+    // Timers that went with their owners leave no entries behind.
+    realTimers().removeIf([](const auto& entry) { return entry.value().isNull(); });
     QPointer<QTimer>& slot = realTimers()[Key{owner, id}];
     if (!slot || slot->parent() != owner) {
         slot = new QTimer(owner);

@@ -120,6 +120,16 @@ TEST(CustomTextControl, FontMethodAssignmentAndReadFallbacks) {
     EXPECT_FALSE(owner.font().underline());
 }
 
+TEST(CustomTextControl, DestroyLetsGoOfTheFontAndTheControl) {
+    Owner owner;
+    QPointer<QELCUSTOMTEXTCNTRL> control = new QELCUSTOMTEXTCNTRL(&owner);
+    control->FONT(QVariant::fromValue(QFont("Liberation Serif", 12)));
+    control->DESTROY();
+    EXPECT_FALSE(control->ownFont());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(control.isNull());
+}
+
 TEST(CustomTextControl, ColoursForDrawing) {
     Owner owner;
     QELCUSTOMTEXTCNTRL control(&owner);

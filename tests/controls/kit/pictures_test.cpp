@@ -103,3 +103,32 @@ TEST(KitPictures, Hyperlinks) {
     image = kittest::picture(&sheet);
     kittest::savePicture(image, "qelhyperlink");
 }
+
+TEST(KitPictures, BitmapButtonVariants) {
+    // Disabled with one picture (embossed), without pictures, without caption,
+    // a multi-line caption, and a drop-down button with its own colours.
+    QWidget sheet;
+    sheet.setAutoFillBackground(true);
+    sheet.resize(5 * 110 + 10, 80);
+    IMAGELIST one(QSize(24, 24));
+    one.add(pictures().image(0));
+    auto* embossed = new QELBITMAPBUTTON(&sheet, 1, {5, 5}, {104, 64});
+    embossed->setCAPTION(QString("Pasif"));
+    embossed->setIMAGELIST(one);
+    embossed->setCAPTIONPOS(QString("BOTTOM"));
+    embossed->setEnabled(false);
+    auto* plain = new QELBITMAPBUTTON(&sheet, 2, {115, 5}, {104, 64});
+    plain->setCAPTION(QString("Resimsiz &düğme"));
+    auto* picture = new QELBITMAPBUTTON(&sheet, 3, {225, 5}, {104, 64});
+    picture->setIMAGELIST(pictures());
+    auto* lines = new QELBITMAPBUTTON(&sheet, 4, {335, 5}, {104, 64});
+    lines->setCAPTION(QString("İki satırlı\nbaşlık"));
+    auto* coloured = new QELDROPDOWNBITMAPBUTTON(&sheet, 5, {445, 5}, {104, 64});
+    coloured->setCAPTION(QString("Seçenek"));
+    coloured->setIMAGELIST(pictures());
+    coloured->setCAPTIONPOS(QString("RIGHT"));
+    coloured->setTEXTCOLOR(QColor(160, 0, 0));
+    coloured->setBACKGROUND(QBrush(QColor(255, 250, 220)));
+    coloured->setUSEXPTHEME(false);
+    kittest::savePicture(kittest::picture(&sheet), "qelbitmapbutton_variants");
+}
