@@ -1,11 +1,11 @@
 #include "pdf/nppdf.h"
 
 #include "pdf/jpeginfo.h"
+#include "platform/core/savefile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -236,10 +236,22 @@ nppdf::PngStatus nppdf::parsePng(QIODevice& d, PngImage& image) {
         QByteArray type;
         if (!readInt(length) || !read(4, type)) return PngStatus::Incorrect; // ended without IEND
         if (type == "IEND") break;
-        QByteArray data;
-        if (qint64(length) + 4 > remaining() || !read(length, data) || !skip(4)) return PngStatus::Incorrect;
+        // The length is checked before anything of the chunk is read: at most
+        // 2^31 - 1 by the format, and never past the end of the file.
+        if (length > 0x7FFFFFFFu || qint64(length) + 4 > remaining()) return PngStatus::Incorrect;
         if (type == "PLTE") {
             if (length == 0 || length % 3 != 0 || length > 768) return PngStatus::Incorrect;
+        } else if (type == "tRNS") {
+            if (length > 256) return PngStatus::Incorrect;
+        } else if (type == "IDAT") {
+            if (img.data.size() + qint64(length) > kMaxPngData) return PngStatus::TooLarge;
+        } else {
+            if (!skip(qint64(length) + 4)) return PngStatus::Incorrect; // not used here: never read
+            continue;
+        }
+        QByteArray data;
+        if (!read(length, data) || !skip(4)) return PngStatus::Incorrect;
+        if (type == "PLTE") {
             img.palette = data;
         } else if (type == "tRNS") {
             auto word = [&](int i) { return (int(quint8(data[i])) << 8) | quint8(data[i + 1]); };
@@ -251,11 +263,10 @@ nppdf::PngStatus nppdf::parsePng(QIODevice& d, PngImage& image) {
                 img.mask = num(word(0)) + " " + num(word(0)) + " " + num(word(2)) + " " + num(word(2)) + " " +
                            num(word(4)) + " " + num(word(4));
             } else {
-                if (length > 256) return PngStatus::Incorrect;
                 const int p = data.indexOf('\0');
                 img.mask = p >= 0 ? num(p) + " " + num(p) + " " : QByteArray();
             }
-        } else if (type == "IDAT") {
+        } else {
             img.data += data;
         }
     }
@@ -686,22 +697,19 @@ void NPPDF::_ENDDOC() {
 void NPPDF::OUTPUT(const QString& fileName) {
     if (lOpen) CLOSE();
     if (!lClosed) fail(QStringLiteral("No document to write"));
-    // Written whole to a temporary file beside the target, then renamed over it:
-    // a failure leaves an existing file as it was.
-    // Unbuffered, so that a short write (a full disk, a size limit) shows in the count
-    // write returns here; a buffered write would only be flushed on commit, where Qt
-    // does not notice a short write and would put a cut-off file in place.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    // Written whole to a temporary file beside the target, flushed to disk and then
+    // renamed over it: a failure at any step leaves an existing file as it was.
+    QList<QByteArrayView> parts;
+    for (size_t i = 0; i < aChunks.size(); ++i)
+        if (aChunkUsed[i] != 0) parts.append(QByteArrayView(aChunks[i].get(), qsizetype(aChunkUsed[i])));
+    switch (saveFileParts(fileName, parts)) {
+    case SaveOutcome::Saved:
+        return;
+    case SaveOutcome::NotCreated:
         fail("Unable to create output file: " + fileName);
-    for (size_t i = 0; i < aChunks.size(); ++i) {
-        if (aChunkUsed[i] == 0) continue;
-        if (file.write(aChunks[i].get(), aChunkUsed[i]) != qint64(aChunkUsed[i])) {
-            file.cancelWriting();
-            fail(QStringLiteral("Error writing output file"));
-        }
+    case SaveOutcome::NotWritten:
+        fail(QStringLiteral("Error writing output file"));
     }
-    if (!file.commit()) fail(QStringLiteral("Error writing output file"));
 }
 
 // ---------------------------------------------------------------------------
@@ -1144,6 +1152,8 @@ void NPPDF::_PARSEPNG(const QString& fileName, int position) {
         fail("Interlacing not supported: " + fileName);
     case nppdf::PngStatus::MissingPalette:
         fail("Missing palette in: " + fileName);
+    case nppdf::PngStatus::TooLarge:
+        fail("Png file is too large: " + fileName);
     }
     // The image stream goes into the document in one piece: refuse it here rather
     // than let the whole document fail when it is closed.

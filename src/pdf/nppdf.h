@@ -56,7 +56,12 @@ enum class PngStatus {
     Filter,         // "Unknown filter method: "
     Interlace,      // "Interlacing not supported: "
     MissingPalette, // "Missing palette in: "
+    TooLarge,       // "Png file is too large: " (more image data than one stream holds)
 };
+
+// The most image data (IDAT) a PNG may hold: the image stream goes into the
+// document in one piece of at most this size.
+constexpr qint64 kMaxPngData = 65520;
 
 struct PngImage {
     quint32 width = 0;
@@ -70,7 +75,9 @@ struct PngImage {
     QByteArray data; // the IDAT chunks, concatenated
 };
 
-// Takes a PNG apart chunk by chunk; never reads past the end of the device.
+// Takes a PNG apart chunk by chunk; never reads past the end of the device, and
+// checks each chunk's length before it reads the chunk: chunks it does not use
+// are skipped unread, and no more than kMaxPngData of image data is read.
 PngStatus parsePng(QIODevice& device, PngImage& image);
 
 } // namespace nppdf

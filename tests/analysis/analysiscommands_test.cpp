@@ -107,6 +107,44 @@ TEST_F(AnalysisCommandsTest, AppraisalWritesTheReportBesideTheDataFile) {
     EXPECT_TRUE(s.oIslemMesaji.isNull());
 }
 
+TEST_F(AnalysisCommandsTest, AReportNameThatIsALinkNeverWritesThroughIt) {
+    // CIFTLIK.TXT a link to the open data file: the data file stays as it is.
+    const QByteArray data = readAll(dataPath);
+    ASSERT_TRUE(QFile::link(dataPath, reportPath));
+    ToneRecorderGuard tones;
+    {
+        ui::ScriptedUiGuard ui;
+        ui->pushDialog(preferences("10", "1", {2}));
+        commands.EHESAPLAR();
+        ASSERT_EQ(ui->messageCount(), 1);
+        EXPECT_EQ(ui->messageTexts().first(),
+                  QStringLiteral("Rapor dosyası oluşturmada hata!\nSonra tekrar deneyin.."));
+    }
+    EXPECT_EQ(readAll(dataPath), data);
+    EXPECT_TRUE(QFileInfo(reportPath).isSymLink());
+
+    // A link planted to another file of the user's: the report takes the
+    // link's place and the file it pointed to is untouched.
+    const QString other = talvortest::tempDir() + "/important.txt";
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    ASSERT_TRUE(QFile::remove(reportPath));
+    ASSERT_TRUE(QFile::link(other, reportPath));
+    {
+        ui::ScriptedUiGuard ui;
+        ui->pushDialog(preferences("10", "1", {2}));
+        commands.EHESAPLAR();
+        EXPECT_EQ(ui->messageCount(), 0);
+    }
+    EXPECT_EQ(readAll(other), QByteArray("keep me"));
+    EXPECT_FALSE(QFileInfo(reportPath).isSymLink());
+    EXPECT_EQ(cp1254::decode(readAll(reportPath)), talvor::state().cRapor);
+    EXPECT_EQ(readAll(dataPath), data);
+}
+
 TEST_F(AnalysisCommandsTest, EachRunComputesItsPresentValuesWithItsOwnRate) {
     // Section 4 alone takes the totals computed in its own run, not those of
     // the run before.

@@ -117,3 +117,80 @@ TEST(NppdfFuzz, PngReader) {
     for (int i = 0; i < 5000; ++i)
         pngStatus(mutate(good, rng));
 }
+
+namespace {
+
+// A device of the given size holding `head` and then zeros, as a sparse file
+// does; counts the bytes handed out.
+class SparseDevice : public QIODevice {
+  public:
+    SparseDevice(const QByteArray& head, qint64 size) : m_head(head), m_size(size) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_size; }
+    qint64 handedOut = 0;
+
+  protected:
+    qint64 readData(char* data, qint64 max) override {
+        const qint64 at = pos();
+        const qint64 n = qMin(max, m_size - at);
+        if (n <= 0) return 0;
+        for (qint64 i = 0; i < n; ++i)
+            data[i] = at + i < m_head.size() ? m_head.at(at + i) : '\0';
+        handedOut += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+  private:
+    QByteArray m_head;
+    qint64 m_size;
+};
+
+} // namespace
+
+TEST(NppdfFuzz, PngChunkLengthsAreCheckedBeforeTheChunkIsRead) {
+    const QByteArray good = makePng({2, 2, 8, 0, 0, QByteArray(2 * 2, '\x80'), {}, {}, true});
+    const QByteArray head = good.left(33); // signature and IHDR
+    const qint64 huge = 600LL * 1024 * 1024;
+    auto chunkHeader = [](quint32 length, const char* type) {
+        QByteArray b(4, '\0');
+        b[0] = char(length >> 24);
+        b[1] = char(length >> 16);
+        b[2] = char(length >> 8);
+        b[3] = char(length);
+        return b + type;
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        qint64 size;
+        nppdf::PngStatus status;
+    };
+    const Case cases[] = {
+        {"image data of 600 MB", head + chunkHeader(quint32(huge), "IDAT"), head.size() + 8 + huge + 4,
+         nppdf::PngStatus::TooLarge},
+        {"a palette of 600 MB", head + chunkHeader(quint32(huge), "PLTE"), head.size() + 8 + huge + 4,
+         nppdf::PngStatus::Incorrect},
+        {"a length past the format's limit", head + chunkHeader(0x80000000u, "tEXt"),
+         head.size() + 8 + 0x80000004LL, nppdf::PngStatus::Incorrect},
+        // A chunk that is not used is skipped, never read.
+        {"text of 600 MB", head + chunkHeader(quint32(huge), "tEXt"), head.size() + 8 + huge + 4,
+         nppdf::PngStatus::Incorrect},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SparseDevice device(c.bytes, c.size);
+        nppdf::PngImage image;
+        EXPECT_EQ(nppdf::parsePng(device, image), c.status);
+        EXPECT_LT(device.handedOut, 4096);
+    }
+    // Image data up to the limit is read; one byte more is refused.
+    for (const qint64 n : {nppdf::kMaxPngData, nppdf::kMaxPngData + 1}) {
+        const QByteArray idat = QByteArray(n, 'z');
+        const QByteArray png = head + pngChunk("IDAT", idat) + pngChunk("IEND", {});
+        EXPECT_EQ(pngStatus(png),
+                  n == nppdf::kMaxPngData ? nppdf::PngStatus::Ok : nppdf::PngStatus::TooLarge);
+    }
+}

@@ -5,9 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -91,4 +96,153 @@ TEST(SaveWholeFile, ADataFileSaveCutShortByTheDiskKeepsTheOldFileAndTheChanges) 
     EXPECT_EQ(readAll(p), before);
     EXPECT_TRUE(t.commit());
     EXPECT_EQ(readAll(p).size(), before.size() + 20 * 201);
+}
+
+namespace {
+
+QStringList allEntries(const QString& dir) {
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Replaces one system call of the save for the life of the object.
+class FailingCall {
+  public:
+    enum Step { Write, Flush, Close, Rename };
+    FailingCall(Step step, int code) {
+        s_code = code;
+        SaveFileCalls& calls = saveFileCalls();
+        switch (step) {
+        case Write:
+            calls.write = [](int, const void*, size_t) -> ssize_t {
+                errno = s_code;
+                return -1;
+            };
+            break;
+        case Flush:
+            calls.fdatasync = [](int) {
+                errno = s_code;
+                return -1;
+            };
+            break;
+        case Close:
+            // The descriptor is gone, as after a real failing close.
+            calls.close = [](int fd) {
+                realSaveFileCalls().close(fd);
+                errno = s_code;
+                return -1;
+            };
+            break;
+        case Rename:
+            calls.rename = [](const char*, const char*) {
+                errno = s_code;
+                return -1;
+            };
+            break;
+        }
+    }
+    ~FailingCall() { saveFileCalls() = realSaveFileCalls(); }
+
+  private:
+    static inline int s_code = 0;
+};
+
+} // namespace
+
+TEST(SaveWholeFile, AFailureAtAnyStepKeepsTheOldFileAndSaysWhy) {
+    struct Case {
+        FailingCall::Step step;
+        int code;
+    };
+    const Case cases[] = {
+        {FailingCall::Write, ENOSPC}, {FailingCall::Flush, EIO},    {FailingCall::Close, EIO},
+        {FailingCall::Close, EDQUOT}, {FailingCall::Rename, EXDEV},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.step));
+        const QString dir = talvortest::tempDir();
+        const QString path = dir + "/X.TVD";
+        ASSERT_TRUE(saveWholeFile(path, "old contents"));
+        QString why;
+        bool saved = true;
+        {
+            FailingCall failing(c.step, c.code);
+            saved = saveWholeFile(path, "new contents", &why);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(c.code)));
+        EXPECT_EQ(readAll(path), QByteArray("old contents"));
+        EXPECT_EQ(allEntries(dir), QStringList{"X.TVD"});
+    }
+}
+
+TEST(SaveWholeFile, AWritePastTheFileSizeLimitFailsInsteadOfEndingTheProgram) {
+    const QString dir = talvortest::tempDir();
+    const QString path = dir + "/a.txt";
+    ASSERT_TRUE(saveWholeFile(path, "old contents"));
+    // In a child process with the signal's default action, which ends a process.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 1000;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        QString why;
+        const bool saved = saveWholeFile(path, QByteArray(5000, 'x'), &why);
+        ::_exit(saved ? 1 : why == QString::fromLocal8Bit(std::strerror(EFBIG)) ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readAll(path), QByteArray("old contents"));
+    EXPECT_EQ(allEntries(dir), QStringList{"a.txt"});
+}
+
+TEST(SaveWholeFile, LinksAreFollowedOrReplacedAsAsked) {
+    const QString dir = talvortest::tempDir();
+    const QString target = dir + "/X.TVD";
+    const QString link = dir + "/X.TXT";
+    ASSERT_TRUE(saveWholeFile(target, "data file"));
+    ASSERT_TRUE(QFile::link(target, link));
+
+    // Follow: the file behind the link gets the data, the link stays.
+    ASSERT_TRUE(saveWholeFile(link, "through the link"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readAll(target), QByteArray("through the link"));
+
+    // Replace: a file of its own in place of the link, the target untouched.
+    ASSERT_TRUE(saveWholeFile(link, "report", nullptr, SaveLinks::Replace));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readAll(link), QByteArray("report"));
+    EXPECT_EQ(readAll(target), QByteArray("through the link"));
+
+    // Follow on a link that points nowhere yet makes its file.
+    const QString dangling = dir + "/D.TXT";
+    ASSERT_TRUE(QFile::link(dir + "/new.txt", dangling));
+    ASSERT_TRUE(saveWholeFile(dangling, "made"));
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+    EXPECT_EQ(readAll(dir + "/new.txt"), QByteArray("made"));
+    EXPECT_EQ(allEntries(dir), QStringList({"D.TXT", "X.TVD", "X.TXT", "new.txt"}));
+}
+
+TEST(SaveWholeFile, KeepsPermissionsAndRefusesWhatIsNoFile) {
+    const QString dir = talvortest::tempDir();
+    const QString path = dir + "/a.txt";
+    ASSERT_TRUE(saveWholeFile(path, "one"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    ASSERT_TRUE(saveWholeFile(path, "two"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    QString why;
+    EXPECT_FALSE(saveWholeFile(dir, "x", &why));
+    EXPECT_FALSE(why.isEmpty());
+    const QString fifo = dir + "/pipe";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(saveWholeFile(fifo, "x", &why));
+    EXPECT_TRUE(QFileInfo(fifo).exists());
+    EXPECT_EQ(allEntries(dir), QStringList({"a.txt", "pipe"}));
 }

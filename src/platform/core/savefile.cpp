@@ -1,29 +1,141 @@
 #include "savefile.h"
 
-#include <QSaveFile>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
-bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* why) {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (why) *why = file.errorString();
-        return false;
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const SaveFileCalls kRealCalls{::write, ::fdatasync, ::close, ::rename};
+
+QString systemText(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+SaveOutcome fail(QString* why, const QString& text, SaveOutcome outcome = SaveOutcome::NotCreated) {
+    if (why) *why = text;
+    return outcome;
+}
+
+// The name the data goes to: for Follow, the end of the chain of links (even
+// when it points nowhere yet, so a dangling link gets its file), else the name
+// itself.
+QString targetOf(const QString& path, SaveLinks links) {
+    if (links == SaveLinks::Replace) return path;
+    QString target = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        const QFileInfo info(target);
+        if (!info.isSymLink()) break;
+        const QString next = info.symLinkTarget();
+        if (next.isEmpty()) break;
+        target = next;
     }
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) {
-            if (why)
-                *why = file.error() != QFileDevice::NoError ? file.errorString()
-                                                            : QStringLiteral("yazma tamamlanamadı");
-            file.cancelWriting();
-            return false;
+    return target;
+}
+
+// A new file beside the target, under a name no one else has; -1 with errno.
+int createTemporary(const QString& target, QByteArray& tempName) {
+    const QFileInfo info(target);
+    const QString stem = info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1Char('.');
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = stem;
+        for (int i = 0; i < 8; ++i)
+            name += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+        tempName = QFile::encodeName(name);
+        // 0666 less the user's umask, as any new file; a replaced file's own
+        // permissions are put on it below.
+        const int fd =
+            ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+} // namespace
+
+void ignoreFileSizeSignal() {
+    // Only the default action (ending the process) is replaced; a handler
+    // someone put there stays.
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+        current.sa_handler == SIG_DFL)
+        std::signal(SIGXFSZ, SIG_IGN);
+}
+
+SaveFileCalls& saveFileCalls() {
+    static SaveFileCalls calls = kRealCalls;
+    return calls;
+}
+
+const SaveFileCalls& realSaveFileCalls() {
+    return kRealCalls;
+}
+
+bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* why, SaveLinks links) {
+    return saveFileParts(path, {QByteArrayView(bytes)}, why, links) == SaveOutcome::Saved;
+}
+
+SaveOutcome saveFileParts(const QString& path, const QList<QByteArrayView>& parts, QString* why,
+                          SaveLinks links) {
+    ignoreFileSizeSignal();
+    const SaveFileCalls& calls = saveFileCalls();
+    if (path.isEmpty()) return fail(why, systemText(ENOENT));
+    const QString target = targetOf(path, links);
+    const QByteArray targetName = QFile::encodeName(target);
+
+    struct stat old {};
+    const bool exists = ::lstat(targetName.constData(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) return fail(why, systemText(EISDIR));
+    if (exists && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
+        return fail(why, QStringLiteral("dosya değil: ") + target);
+    // A file made read-only stays as it is.
+    if (exists && S_ISREG(old.st_mode) && ::access(targetName.constData(), W_OK) != 0)
+        return fail(why, systemText(errno));
+
+    QByteArray tempName;
+    int fd = createTemporary(target, tempName);
+    if (fd < 0) return fail(why, systemText(errno));
+    auto giveUp = [&](int code) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(tempName.constData());
+        return fail(why, systemText(code), SaveOutcome::NotWritten);
+    };
+    if (exists && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) return giveUp(errno);
+
+    for (const QByteArrayView part : parts) {
+        const char* data = part.data();
+        size_t left = size_t(part.size());
+        while (left > 0) {
+            const ssize_t n = calls.write(fd, data, left);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return giveUp(n < 0 ? errno : ENOSPC);
+            data += n;
+            left -= size_t(n);
         }
-        done += n;
     }
-    if (!file.commit()) {
-        if (why) *why = file.errorString();
-        return false;
+    // The data must be on the disk before the old file goes: a failed flush or
+    // close (an I/O error, a full network share) stops the save here.
+    if (calls.fdatasync(fd) != 0 && errno != EINVAL) return giveUp(errno);
+    const int closed = calls.close(fd);
+    fd = -1;
+    if (closed != 0) return giveUp(errno);
+    if (calls.rename(tempName.constData(), targetName.constData()) != 0) return giveUp(errno);
+
+    // Make the rename itself last; the new file is in place whatever this says.
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
     }
-    return true;
+    return SaveOutcome::Saved;
 }
