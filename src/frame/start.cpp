@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QLibraryInfo>
@@ -18,6 +20,8 @@
 #include <QTranslator>
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,12 +47,33 @@ class MessageLog : public ui::ScriptedUiServices {
 
 } // namespace
 
+bool isPrivateFolder(const QString& folder) {
+    struct stat st {};
+    // lstat: a link in its place could lead anywhere.
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+QString privateDataFolder() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (folder.isEmpty()) folder = QDir::homePath() + QStringLiteral("/.local/share/talvor");
+    if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
+}
+
 QString instanceGuardFolder() {
-    if (!gGuardFolder.isEmpty()) return gGuardFolder;
-    const QString fromEnv = qEnvironmentVariable("TALVOR_RUNTIME_DIR");
-    if (!fromEnv.isEmpty()) return fromEnv;
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+    QString wanted = gGuardFolder;
+    if (wanted.isEmpty()) wanted = qEnvironmentVariable("TALVOR_RUNTIME_DIR");
+    if (wanted.isEmpty()) wanted = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!wanted.isEmpty()) {
+        if (!QFileInfo::exists(wanted) && QDir().mkpath(wanted))
+            QFile::setPermissions(wanted, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (isPrivateFolder(wanted)) return wanted;
+    }
+    // Never a folder others can write to: there anyone could take the name first
+    // and keep the program from starting.
+    return privateDataFolder();
 }
 
 void setInstanceGuardFolder(const QString& folder) {
@@ -58,7 +83,7 @@ void setInstanceGuardFolder(const QString& folder) {
 bool ISAPPRUNNING(const QString& name) {
     if (heldGuards().contains(name)) return true; // it exists already: ours
     const QString folder = instanceGuardFolder();
-    if (!QDir().mkpath(folder)) return true;
+    if (!isPrivateFolder(folder)) return true;
     auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(name + QStringLiteral(".lock")));
     // Never call a live copy's guard stale because of its age; a guard whose
     // process is gone is taken over.

@@ -15,9 +15,13 @@
 // ends; a lock left by a copy that died does not count. Asking twice in one
 // process answers true the second time.
 bool ISAPPRUNNING(const QString& name);
-// The folder of the guard: $TALVOR_RUNTIME_DIR, else the user's runtime folder,
-// else the temporary folder. Tests may set another (empty: back to that rule).
+// The folder of the guard: $TALVOR_RUNTIME_DIR, else the user's runtime folder;
+// either one only when it is a folder of this user that no one else may write
+// to, else the user's own data folder. Tests may set another (empty: back to
+// that rule); it is checked the same way.
 QString instanceGuardFolder();
+// A folder (not a link) owned by this user, not writable by group or others.
+bool isPrivateFolder(const QString& folder);
 void setInstanceGuardFolder(const QString& folder);
 // Lets go of a guard this process holds (for tests).
 void releaseInstanceGuard(const QString& name);

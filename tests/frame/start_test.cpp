@@ -67,6 +67,36 @@ TEST(Start, GuardIsHeldOncePerName) {
     EXPECT_FALSE(ISAPPRUNNING("TALVOR"));
 }
 
+TEST(Start, GuardNeverGoesIntoAFolderOthersCanWrite) {
+    GuardFolder g;
+    // The user's own data folder, for this test only.
+    const QString dataHome = talvortest::tempDir();
+    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+    const QString shared = talvortest::tempDir() + "/shared";
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_TRUE(QFile::setPermissions(shared, QFileDevice::Permissions(0x7777))); // rwx for all
+    const QString link = talvortest::tempDir() + "/link";
+    ASSERT_TRUE(QFile::link(g.folder, link));
+    for (const QString& unsafe : {shared, link}) {
+        SCOPED_TRACE(unsafe.toStdString());
+        setInstanceGuardFolder(unsafe);
+        EXPECT_FALSE(isPrivateFolder(unsafe));
+        const QString used = instanceGuardFolder();
+        EXPECT_TRUE(used.startsWith(dataHome + "/")) << used.toStdString();
+        EXPECT_TRUE(isPrivateFolder(used));
+        EXPECT_FALSE(ISAPPRUNNING("TALVOR"));
+        EXPECT_TRUE(QFileInfo::exists(used + "/TALVOR.lock"));
+        EXPECT_FALSE(QFileInfo::exists(unsafe + "/TALVOR.lock"));
+        releaseInstanceGuard("TALVOR");
+    }
+    EXPECT_TRUE(isPrivateFolder(g.folder));
+    if (oldDataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldDataHome);
+}
+
 TEST(Start, GuardLeftByADeadCopyDoesNotBlock) {
     GuardFolder g;
     // The pid of a process that has ended.
