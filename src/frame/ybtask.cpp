@@ -1,9 +1,20 @@
 #include "ybtask.h"
 
-#include <QProcess>
-#include <QRegularExpression>
+#include <QElapsedTimer>
+#include <QFile>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace talvor {
 
@@ -36,17 +47,31 @@ YBTASK::~YBTASK() {
 }
 
 void YBTASK::releaseProcess() {
-    if (!process_) return;
-    QProcess* process = process_;
-    process_ = nullptr;
-    if (process->state() == QProcess::NotRunning) {
-        delete process;
-        return;
-    }
-    // The program runs on by itself: the process object outlives this one
-    // and goes when the program ends.
-    process->setParent(nullptr);
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    if (!running_) return;
+    collect(false);
+    if (!running_) return;
+    running_ = false;
+    // The program runs on by itself; a thread of its own waits for its end so
+    // that it leaves nothing behind, and is gone with it.
+    const pid_t pid = pid_t(processId_);
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+void YBTASK::collect(bool block) {
+    if (!running_) return;
+    int status = 0;
+    pid_t done = 0;
+    do {
+        done = ::waitpid(pid_t(processId_), &status, block ? 0 : WNOHANG);
+    } while (done < 0 && errno == EINTR);
+    if (done == 0) return; // still running
+    running_ = false;
+    if (done < 0) return; // collected elsewhere: nothing more to learn
+    returnCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void YBTASK::setCOMMANDLINE(const QString& program, const QStringList& arguments) {
@@ -74,28 +99,46 @@ void YBTASK::start(const QString& program, const QStringList& arguments) {
     returnCode_ = 0;
     errorText_.clear();
 
-    auto* process = new QProcess(this);
+    std::vector<QByteArray> parts;
+    parts.push_back(QFile::encodeName(program));
+    for (const QString& argument : arguments)
+        parts.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& part : parts)
+        argv.push_back(part.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
     // The new program gets none of our standard handles.
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-    process->setProgram(program);
-    process->setArguments(arguments);
-    process->start(QIODevice::NotOpen);
-    // Returns as soon as the program has been started or has failed to start;
-    // it does not wait for the program to end.
-    if (!process->waitForStarted(-1)) {
-        // Qt names the system call before the system's text ("execvp: ..."); the
-        // system's text is what is kept.
-        QString text = process->errorString();
-        static const QRegularExpression callPrefix(QStringLiteral("^exec\\w*: "));
-        text.remove(callPrefix);
-        errorText_ = LASTPROCERRORASTEXT(text);
-        delete process;
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // Signals this program ignores or blocks (a write past the file-size limit,
+    // a closed pipe) act as usual in the new one.
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGXFSZ);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    pid_t pid = 0;
+    // Starts the program and returns; it does not wait for the program to end.
+    const int failed = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+        errorText_ = LASTPROCERRORASTEXT(QString::fromLocal8Bit(std::strerror(failed)));
         return;
     }
-    process_ = process;
-    processId_ = process->processId();
+    processId_ = pid;
+    running_ = true;
 }
 
 void YBTASK::LAUNCH() {
@@ -114,12 +157,9 @@ YBTASK* YBTASK::CREATE() {
 }
 
 bool YBTASK::ISTASK() {
-    if (!process_) return false;
-    // Looks at the process without waiting for it.
-    if (process_->state() != QProcess::NotRunning) process_->waitForFinished(0);
-    if (process_->state() != QProcess::NotRunning) return true;
-    returnCode_ = process_->exitStatus() == QProcess::NormalExit ? process_->exitCode() : -1;
-    return false;
+    // Looks at the program without waiting for it.
+    collect(false);
+    return running_;
 }
 
 int YBTASK::RETURNCODE() {
@@ -128,9 +168,26 @@ int YBTASK::RETURNCODE() {
 }
 
 bool YBTASK::waitForFinished(int msecs) {
-    if (!process_) return true;
-    if (process_->state() != QProcess::NotRunning) process_->waitForFinished(msecs);
-    return !ISTASK();
+    if (!running_) return true;
+    QElapsedTimer clock;
+    clock.start();
+    // A descriptor that becomes readable when the program ends, where the
+    // system has them; else a look every few milliseconds.
+    const int fd = int(::syscall(SYS_pidfd_open, pid_t(processId_), 0));
+    for (;;) {
+        collect(false);
+        if (!running_) break;
+        const qint64 left = msecs < 0 ? 100 : msecs - clock.elapsed();
+        if (left <= 0) break;
+        if (fd >= 0) {
+            pollfd p{fd, POLLIN, 0};
+            ::poll(&p, 1, int(qMin<qint64>(left, 100)));
+        } else {
+            ::usleep(useconds_t(qMin<qint64>(left, 10)) * 1000);
+        }
+    }
+    if (fd >= 0) ::close(fd);
+    return !running_;
 }
 
 } // namespace talvor

@@ -4,10 +4,10 @@
 // are: nothing goes through a shell, so no text of an argument can change
 // what is run. Starting does not wait for the program; a failed start sets the
 // error text and shows nothing. Destroying the object leaves the program
-// running.
+// running, and keeps nothing of it in memory: the program is started without
+// a process object of Qt's (which would end it when deleted) and its end is
+// collected by a small waiting thread.
 #include <QObject>
-#include <QPointer>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -57,7 +57,8 @@ class YBTASK : public QObject {
     // A process here has no thread identifier of its own: its main thread's
     // is the process identifier.
     qint64 THREADID() const { return processId_; }
-    QProcess* HANDLE() const { return process_; }
+    // The started program's process identifier, 0 when none was started.
+    qint64 HANDLE() const { return processId_; }
 
     // The system's text for the error of the last failed start; empty after a
     // good start or none.
@@ -70,6 +71,8 @@ class YBTASK : public QObject {
   private:
     void start(const QString& program, const QStringList& arguments);
     void releaseProcess();
+    // Collects the program's end without waiting (or waiting when `block`).
+    void collect(bool block);
 
     int returnCode_ = 0;
     QString taskName_;
@@ -78,7 +81,7 @@ class YBTASK : public QObject {
     QString program_;
     QStringList arguments_;
     qint64 processId_ = 0;
-    QPointer<QProcess> process_;
+    bool running_ = false; // started and not yet seen to end
 };
 
 // The text of a system error without its trailing line end ("\n" or "\r\n");

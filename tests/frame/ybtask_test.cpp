@@ -37,6 +37,7 @@ TEST(YbTask, StartsTheHelperWithArgumentsKeptApartAndAsGiven) {
     EXPECT_EQ(task.ERRORTEXT(), QString());
     EXPECT_NE(task.PROCESSID(), 0);
     EXPECT_EQ(task.TASKID(), task.PROCESSID());
+    EXPECT_EQ(task.HANDLE(), task.PROCESSID());
     ASSERT_TRUE(task.waitForFinished(30000));
     EXPECT_EQ(readAll(marker), QByteArray("started\nMixed Case\n$HOME;`id`|x\nİşlem\n"));
     EXPECT_FALSE(task.ISTASK());
@@ -68,7 +69,7 @@ TEST(YbTask, LaunchWithoutCommandLineStartsNothing) {
     EXPECT_EQ(task.ERRORTEXT(), QString());
     EXPECT_FALSE(task.ISTASK());
     EXPECT_EQ(task.RETURNCODE(), 0);
-    EXPECT_EQ(task.HANDLE(), nullptr);
+    EXPECT_EQ(task.HANDLE(), 0);
 }
 
 TEST(YbTask, MissingProgramGivesTheErrorTextAndShowsNothing) {
