@@ -3,6 +3,7 @@
 // document file passes before it is loaded; every write goes through a
 // temporary file in the same folder that is renamed over the old one.
 #include "platform/core/rtfmodel.h"
+#include "platform/core/rtfreader.h"
 
 #include <QByteArray>
 #include <QString>
@@ -27,6 +28,10 @@ constexpr qsizetype kMaxParagraphChars = 131072;
 constexpr qsizetype kMaxParagraphRuns = 2048;
 constexpr qint64 kMaxLayoutWeight = qint64(kMaxParagraphChars) * kMaxParagraphChars;
 bool fitsEditor(const QStringList& lines);
+// The same limits for the RTF reader, which stops reading once they are passed.
+inline rtf::Limits editorLimits() {
+    return {kMaxParagraphs, kMaxParagraphChars, kMaxParagraphRuns, kMaxLayoutWeight};
+}
 bool fitsEditor(const rtf::Document& document);
 
 // The lines of a plain-text file: CR LF, CR and LF each end a line; every

@@ -157,7 +157,7 @@ bool PADWIN::loadFile(const QString& path) {
     QByteArray bytes;
     if (!pad::readDocumentFile(path, &bytes)) return false;
     if (kind == QStringLiteral("RTF")) {
-        const rtf::ReadResult read = rtf::read(bytes);
+        const rtf::ReadResult read = rtf::read(bytes, pad::editorLimits());
         if (!read.usable() || !pad::fitsEditor(read.document)) return false;
         // Filled while no view shows it (nothing laid out, no undo steps
         // kept), then given to the editor whole.

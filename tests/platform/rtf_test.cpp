@@ -108,6 +108,60 @@ TEST(RtfRoundTrip, FontNamesNeedingEscapesSurvive) {
     EXPECT_EQ(write(r.document), bytes);
 }
 
+TEST(RtfRoundTrip, FontNamesOutsideTheCodePageSurvive) {
+    Document d;
+    Paragraph p;
+    appendText(p, QStringLiteral("a"), fmt(QStringLiteral("微软雅黑"), 24));
+    appendText(p, QStringLiteral("b"), fmt(QStringLiteral("Шрифт Ş"), 24));
+    d.paragraphs = {p};
+    const QByteArray bytes = write(d);
+    const ReadResult r = read(bytes);
+    ASSERT_EQ(r.status, ReadStatus::Ok);
+    EXPECT_EQ(r.document, d);
+    EXPECT_EQ(write(r.document), bytes);
+    // As other word processors write them: \uN with a fallback of \uc bytes.
+    const ReadResult other = read("{\\rtf1{\\fonttbl{\\f0\\uc2 \\u1064\\'3f\\'3fx;}}\\f0 t}");
+    ASSERT_EQ(other.status, ReadStatus::Ok);
+    EXPECT_EQ(other.document.paragraphs.at(0).runs.at(0).format.font, QStringLiteral("Шx"));
+}
+
+TEST(RtfReader, StopsAtTheCallersLimitsWhileReading) {
+    struct Case {
+        const char* what;
+        QByteArray rtf;
+        Limits limits;
+    };
+    QByteArray manyParagraphs = "{\\rtf1 ";
+    for (int i = 0; i < 1000; ++i)
+        manyParagraphs += "\\par ";
+    manyParagraphs += "}";
+    QByteArray manyRuns = "{\\rtf1 ";
+    for (int i = 0; i < 100; ++i)
+        manyRuns += "{\\b a}{\\i b}";
+    manyRuns += "}";
+    const QByteArray longParagraph = "{\\rtf1 " + QByteArray(5000, 'x') + "}";
+    const QByteArray squares = "{\\rtf1 " + QByteArray(100, 'x') + "\\par " + QByteArray(100, 'y') + "}";
+    const Case cases[] = {
+        {"paragraphs", manyParagraphs, {100, -1, -1, -1}},
+        {"runs", manyRuns, {-1, -1, 50, -1}},
+        {"characters", longParagraph, {-1, 4096, -1, -1}},
+        {"weight", squares, {-1, -1, -1, 15000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReadResult over = read(c.rtf, c.limits);
+        EXPECT_EQ(over.status, ReadStatus::OverLimits);
+        EXPECT_FALSE(over.usable());
+        EXPECT_TRUE(over.document.paragraphs.isEmpty());
+        // Without limits the same file reads whole.
+        EXPECT_EQ(read(c.rtf).status, ReadStatus::Ok);
+    }
+    // Exactly at the limits is still fine.
+    const ReadResult at = read(squares, {2, 100, 1, 20000});
+    EXPECT_EQ(at.status, ReadStatus::Ok);
+    EXPECT_EQ(at.document.paragraphs.size(), 2);
+}
+
 TEST(RtfRoundTrip, ManyFontsAndColoursKeepTheirPlaces) {
     Document d;
     Paragraph p;

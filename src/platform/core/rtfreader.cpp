@@ -195,7 +195,7 @@ class ByteDecoder {
 
 class Reader {
   public:
-    explicit Reader(const QByteArray& in) : in_(in) {}
+    Reader(const QByteArray& in, const Limits& limits) : in_(in), limits_(limits) {}
 
     ReadResult run() {
         ReadResult result;
@@ -211,8 +211,14 @@ class Reader {
             return result;
         }
         const bool complete = parse();
-        flush();
-        finishParagraph();
+        if (!over_) {
+            flush();
+            finishParagraph();
+        }
+        if (over_) {
+            result.status = ReadStatus::OverLimits;
+            return result;
+        }
         result.document = std::move(doc_);
         result.status = complete ? ReadStatus::Ok : ReadStatus::Partial;
         return result;
@@ -233,7 +239,7 @@ class Reader {
 
     // Returns true when the outermost group closed.
     bool parse() {
-        while (pos_ < in_.size()) {
+        while (pos_ < in_.size() && !over_) {
             const char c = in_.at(pos_++);
             switch (c) {
             case '{':
@@ -387,6 +393,19 @@ class Reader {
         }
         if (s.dest == Dest::Skip) return;
 
+        // A character by its number, in text and in font names alike.
+        if (w == "uc") {
+            s.uc = std::clamp(param, 0, 16);
+            return;
+        }
+        if (w == "u") {
+            int unit = param;
+            if (unit < 0) unit += 65536;
+            if (unit >= 0 && unit <= 0xFFFF) textChar(QChar(char16_t(unit)));
+            skipCount_ = s.uc;
+            return;
+        }
+
         if (s.dest == Dest::FontTable) {
             if (w == "f") {
                 fontEntry_ = param;
@@ -415,17 +434,6 @@ class Reader {
         if (w == "ansi") return;
         if (w == "deff") {
             defaultFont_ = param;
-            return;
-        }
-        if (w == "uc") {
-            s.uc = std::clamp(param, 0, 16);
-            return;
-        }
-        if (w == "u") {
-            int unit = param;
-            if (unit < 0) unit += 65536;
-            if (unit >= 0 && unit <= 0xFFFF) textChar(QChar(char16_t(unit)));
-            skipCount_ = s.uc;
             return;
         }
 
@@ -558,8 +566,29 @@ class Reader {
 
     void flush() {
         if (pending_.isEmpty() || stack_.isEmpty()) return;
+        currentLength_ += pending_.size();
         appendText(current_, pending_, formatNow());
         pending_.clear();
+        if (passes(currentLength_, limits_.maxParagraphChars) ||
+            passes(current_.runs.size(), limits_.maxParagraphRuns))
+            over_ = true;
+    }
+
+    static bool passes(qint64 value, qint64 limit) { return limit >= 0 && value > limit; }
+
+    // Adds the current paragraph to the document unless that passes a limit.
+    void addParagraph() {
+        weight_ += qint64(currentLength_) * currentLength_;
+        if (passes(currentLength_, limits_.maxParagraphChars) ||
+            passes(current_.runs.size(), limits_.maxParagraphRuns) ||
+            passes(weight_, limits_.maxLayoutWeight) ||
+            passes(doc_.paragraphs.size() + 1, limits_.maxParagraphs)) {
+            over_ = true;
+            return;
+        }
+        doc_.paragraphs.append(current_);
+        current_ = Paragraph{};
+        currentLength_ = 0;
     }
 
     void paragraphFromState() {
@@ -575,18 +604,20 @@ class Reader {
     void endParagraph() {
         flush();
         paragraphFromState();
-        doc_.paragraphs.append(current_);
-        current_ = Paragraph{};
+        addParagraph();
         paragraphPropsTaken_ = false;
     }
 
     void finishParagraph() {
         if (!paragraphPropsTaken_) paragraphFromState();
-        doc_.paragraphs.append(current_);
-        current_ = Paragraph{};
+        addParagraph();
     }
 
     const QByteArray& in_;
+    const Limits limits_;
+    bool over_ = false;
+    qsizetype currentLength_ = 0; // characters of the current paragraph
+    qint64 weight_ = 0;
     qsizetype pos_ = 0;
     QVector<GroupState> stack_;
     QHash<int, FontEntry> fonts_;
@@ -607,8 +638,8 @@ class Reader {
 
 } // namespace
 
-ReadResult read(const QByteArray& bytes) {
-    return Reader(bytes).run();
+ReadResult read(const QByteArray& bytes, const Limits& limits) {
+    return Reader(bytes, limits).run();
 }
 
 } // namespace rtf
