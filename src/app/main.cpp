@@ -6,10 +6,14 @@
 #include "entry/serigir_win.h"
 #include "frame/standardshellwindow.h"
 #include "frame/start.h"
+#include "platform/core/savefile.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit fails with an error instead of ending the
+    // program with unsaved work in other windows.
+    ignoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Talvor"));
     APP talvor;
