@@ -8,7 +8,8 @@
 
 namespace {
 constexpr double kTolerance = 1e-10;
-}
+constexpr double kToleranceSteps = 16.0;
+} // namespace
 
 namespace talvor {
 
@@ -99,10 +100,13 @@ double MROUND(double value, int decimals) {
     double i = std::trunc(a);
     const double f = a - i;
     const double c = f - 0.5;
-    // The tolerance grows with the size of the figure: at a million cents the
-    // residue of a product already exceeds 1e-10, and 18518.505 must still
-    // round up to 18518.51.
-    const double tolerance = std::max(kTolerance, std::fabs(a) * 1e-12);
+    // The tolerance grows with the size of the figure by a few floating-point
+    // steps of the scaled value: at a million cents the residue of a product
+    // already exceeds 1e-10 (18518.505 must still round up to 18518.51), yet a
+    // genuine fraction just below the half (1234567.894999) must round down.
+    const double magnitude = std::fabs(a);
+    const double step = std::nextafter(magnitude, HUGE_VAL) - magnitude;
+    const double tolerance = std::max(kTolerance, kToleranceSteps * step);
     if (c > 0 || std::fabs(c) < tolerance) {
         i += 1;
     } else if (f < 0 && std::fabs(f + 1.0) < tolerance) {
