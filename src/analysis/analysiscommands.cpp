@@ -31,6 +31,21 @@ AnalysisCommands::AnalysisCommands(QWidget* shell, QObject* parent) : QObject(pa
     setObjectName(QStringLiteral("AnalysisCommands"));
 }
 
+namespace {
+// The count of digits after the decimal point of a rate as the dialog left it
+// ("120.0" has one, "12.50" two): the report writes the rate the same way.
+int decimalsOf(const QString& text) {
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    const qsizetype dot = t.indexOf(QLatin1Char('.'));
+    if (dot < 0) return 0;
+    int digits = 0;
+    for (qsizetype i = dot + 1; i < t.size() && t.at(i).isDigit(); ++i)
+        ++digits;
+    return digits;
+}
+} // namespace
+
 void AnalysisCommands::EHESAPLAR() {
     TalvorState& s = state();
     if (!s.isDataFileOpen()) return;
@@ -39,6 +54,7 @@ void AnalysisCommands::EHESAPLAR() {
     if (!dialog.ACRITER.isEmpty()) s.aSecim = dialog.ACRITER;
     if (!isBlank(dialog.SCFORAN) && !isBlank(dialog.SIYSURE)) {
         s.nFaiz = numberOf(dialog.SCFORAN);
+        s.nFaizOndalik = decimalsOf(dialog.SCFORAN);
         s.nIlkYatSure = numberOf(dialog.SIYSURE);
         s.cParaBirimi = dialog.SPBIRIM;
     }

@@ -197,7 +197,7 @@ void TERCIHVERILERI() {
     addEmptyLine();
     addLine(QStringLiteral("TERCİH VERİLERİ:"));
     addLine(repeated('~', 16));
-    addLine(QStringLiteral("Cari Faiz Oranı, (%): ") + fixed(s.nFaiz, 2));
+    addLine(QStringLiteral("Cari Faiz Oranı, (%): ") + fixed(s.nFaiz, s.nFaizOndalik));
     addLine(QStringLiteral("İlk Yatırım Süresi, (Yıl): ") + fixed(std::trunc(s.nIlkYatSure), 0));
     addLine(QStringLiteral("Para Birimi: ") + currency());
 }

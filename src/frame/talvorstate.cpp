@@ -15,6 +15,7 @@ void TalvorState::resetDataModel() {
     lYatMasDeg = lIsMasDeg = lIsGelDeg = lSeriDeg = false;
     lNbdHazir = false;
     nFaiz = 0.0;
+    nFaizOndalik = 2;
     nIlkYatSure = 0.0;
     cRapor.clear();
     cRaporDosya.clear();

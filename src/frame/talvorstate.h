@@ -41,6 +41,7 @@ struct TalvorState {
 
     // Analysis settings, entered per run.
     double nFaiz = 0.0;       // interest rate, percent
+    int nFaizOndalik = 2;     // decimals the rate was entered with, for the report
     double nIlkYatSure = 0.0; // initial investment period, years
     QString cParaBirimi;      // currency label; kept when the data file closes
     QList<int> aSecim;        // chosen report sections 1..9

@@ -165,6 +165,27 @@ TEST_F(AnalysisCommandsTest, EachRunComputesItsPresentValuesWithItsOwnRate) {
     EXPECT_EQ(ui->messageCount(), 0);
 }
 
+TEST_F(AnalysisCommandsTest, ReportWritesTheRateAsTheDialogLeftIt) {
+    // The dialog normalises the rate to five characters: "120" becomes
+    // "120.0", and the report's settings block shows that same text.
+    ToneRecorderGuard tones;
+    ui::ScriptedUiGuard ui;
+    const struct {
+        const char* typed;
+        const char* line;
+    } cases[] = {
+        {"120", " Cari Faiz Oranı, (%): 120.0\r\n"},
+        {"12,5", " Cari Faiz Oranı, (%): 12.50\r\n"},
+        {"7", " Cari Faiz Oranı, (%): 7.00\r\n"},
+        {"1000", " Cari Faiz Oranı, (%): 1000\r\n"},
+    };
+    for (const auto& c : cases) {
+        ui->pushDialog(preferences(QString::fromUtf8(c.typed), "1", {1}));
+        commands.EHESAPLAR();
+        EXPECT_TRUE(cp1254::decode(readAll(reportPath)).contains(QString::fromUtf8(c.line))) << c.typed;
+    }
+}
+
 TEST_F(AnalysisCommandsTest, AppraisalThatDoesNotRun) {
     struct Case {
         const char* what;
