@@ -4,6 +4,7 @@
 #include "platform/menutable.h"
 
 #include <QAction>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -81,6 +82,12 @@ MYFONT::MYFONT(int w, int h, int pitchFamily, int set, int esc, int wgt)
     f.setItalic(false);
     f.setUnderline(false);
     f.setStrikeOut(false);
+    // The asked average width is met by stretching the face: its own width at
+    // this height is measured and scaled to the asked one.
+    if (w > 0) {
+        const qreal natural = QFontMetricsF(f).horizontalAdvance(QLatin1Char('x'));
+        if (natural > 0) f.setStretch(std::clamp(qRound(100.0 * w / natural), 1, 4000));
+    }
     m_font = f;
     m_valid = true;
 }

@@ -164,9 +164,12 @@ TEST_F(EditorScenario, PrintingUsesWholePagesOfThePrintersPage) {
     EXPECT_EQ(pdfPages(pdf), expected);
     EXPECT_GT(expected, 1);
     EXPECT_LT(expected, 200 / int(pageHeight / (fm.height() * 1.5)) + 2); // no page wasted on nothing
-    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    EXPECT_TRUE(text.contains(QStringLiteral("Satır 1\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Satır 200")));
+    // The fixed-pitch font is as wide as it is high: words keep their physical layout.
+    const QString text =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Satır +1\\n"))))
+        << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Satır +200\\b"))));
     for (int page = 1; page <= expected; ++page)
-        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("(^|\\n)%1\\n").arg(page))));
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("(^|\\n)\\s*%1\\s*\\n").arg(page))));
 }

@@ -2,6 +2,7 @@
 #include "platform/menutable.h"
 
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
@@ -97,6 +98,11 @@ TEST(KvControls, CreateFontDescribesTheEditorsFixedPitchFont) {
     EXPECT_EQ(f.outPrecision, 2);
     EXPECT_EQ(f.clipPrecision, 1);
     EXPECT_EQ(f.quality, 0);
+    // The font made is as wide as asked, not the face's natural width.
+    const QFontMetricsF metrics(f.font());
+    EXPECT_NEAR(metrics.horizontalAdvance(QLatin1Char('x')), 12.0, 0.75);
+    EXPECT_NEAR(metrics.horizontalAdvance(QStringLiteral("Çağ ış")), 6 * 12.0, 6 * 0.75);
+    EXPECT_NEAR(QFontMetricsF(CREATEFONT(6, 12).font()).horizontalAdvance(QLatin1Char('m')), 6.0, 0.75);
     EXPECT_EQ(f.italic + f.underline + f.strikeOut, 0);
     EXPECT_EQ(f.font().family(), "Courier New");
     EXPECT_EQ(f.font().pixelSize(), 12);
