@@ -33,18 +33,6 @@ QHash<QString, QLockFile*>& heldGuards() {
     return guards;
 }
 
-// Answers every box with its safe default and writes it to standard error:
-// for runs without anyone to press a button (TALVOR_MESSAGES=stderr).
-class MessageLog : public ui::ScriptedUiServices {
-  public:
-    ui::Reply message(QWidget* owner, const QString& caption, const QString& text, ui::Icon icon,
-                      ui::Buttons buttons) override {
-        std::fprintf(stderr, "%s\n%s\n", caption.toUtf8().constData(), text.toUtf8().constData());
-        std::fflush(stderr);
-        return ScriptedUiServices::message(owner, caption, text, icon, buttons);
-    }
-};
-
 } // namespace
 
 bool isPrivateFolder(const QString& folder) {
@@ -60,6 +48,22 @@ QString privateDataFolder() {
     if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return folder;
+}
+
+ui::Reply StderrMessages::message(QWidget*, const QString& caption, const QString& text, ui::Icon,
+                                  ui::Buttons buttons) {
+    std::fprintf(stderr, "%s\n%s\n", caption.toUtf8().constData(), text.toUtf8().constData());
+    std::fflush(stderr);
+    switch (buttons) {
+    case ui::Buttons::Ok:
+        return ui::Reply::Ok;
+    case ui::Buttons::YesNo:
+        return ui::Reply::No;
+    case ui::Buttons::OkCancel:
+    case ui::Buttons::YesNoCancel:
+        break;
+    }
+    return ui::Reply::Cancel;
 }
 
 QString instanceGuardFolder() {
@@ -197,7 +201,7 @@ bool APP::STARTUP(const QStringList& arguments) {
 }
 
 int APP::START(const QStringList& arguments) {
-    static MessageLog log;
+    static StderrMessages log;
     if (qEnvironmentVariable("TALVOR_MESSAGES") == QLatin1String("stderr")) ui::setServices(&log);
     if (!STARTUP(arguments)) return 0;
     m_shell->setAttribute(Qt::WA_DeleteOnClose);

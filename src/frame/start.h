@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/uiservices.h"
 #include "splashscreen.h"
 #include "standardshellwindow.h"
 
@@ -33,6 +34,16 @@ QString alreadyRunningText();
 // printer): loaded once from Qt's translation folder; false when they are
 // not installed (the dialogs then stay in English).
 bool installQtTranslations();
+
+// The UI services of a run with nobody to press a button
+// (TALVOR_MESSAGES=stderr): every message box is written to standard error
+// and answered with its safe button (OK, else No, else Cancel); the program's
+// own dialogs, file, font and printer dialogs are shown as usual.
+class StderrMessages : public ui::QtUiServices {
+  public:
+    ui::Reply message(QWidget* owner, const QString& caption, const QString& text, ui::Icon icon,
+                      ui::Buttons buttons) override;
+};
 
 class APP : public QObject {
     Q_OBJECT

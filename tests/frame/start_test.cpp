@@ -8,6 +8,7 @@
 #include "testmain.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -222,6 +223,24 @@ TEST(Start, SecondProcessShowsTheGuardsTextAndEndsWithoutAWindow) {
     const QString err = QString::fromUtf8(second.readAllStandardError());
     EXPECT_TRUE(err.contains("Hata...\nTALVOR 2.0 hazır yüklü...\r\nGörev çubuğunda olabilir!\n"))
         << err.toStdString();
+}
+
+TEST(Start, StderrMessagesAnswerMessageBoxesOnlyAndLeaveDialogsWorking) {
+    StderrMessages services;
+    EXPECT_EQ(services.message(nullptr, "Hata...", "metin", ui::Icon::Stop, ui::Buttons::Ok), ui::Reply::Ok);
+    EXPECT_EQ(services.message(nullptr, "Uyarı...", "soru", ui::Icon::Question, ui::Buttons::YesNo),
+              ui::Reply::No);
+    EXPECT_EQ(services.message(nullptr, "Seçiniz...", "soru", ui::Icon::Stop, ui::Buttons::YesNoCancel),
+              ui::Reply::Cancel);
+    // The program's own dialogs are shown and their answer counts.
+    QDialog dialog;
+    bool shown = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        shown = dialog.isVisible();
+        dialog.accept();
+    });
+    EXPECT_EQ(services.execDialog(&dialog), 1);
+    EXPECT_TRUE(shown);
 }
 
 namespace {
