@@ -3,6 +3,7 @@
 #include "frame/about.h"
 #include "frame/calculator.h"
 #include "frame/fonksgenel.h"
+#include "frame/fonksmesaj.h"
 #include "frame/standardshellwindow.h"
 #include "platform/callbyname.h"
 #include "platform/standardcolours.h"
@@ -167,8 +168,14 @@ void ItemEntryWindow::POSTINIT() {
         col->editable = true;
         // A year is typed as digits, in every window (so a new file can be filled in).
         col->digitsOnly = i == 0;
+        // Quantity, price, amount and rate are numbers.
+        col->number = i >= 2;
     }
     g->columnsChanged();
+    connect(g, &Grid::numberRefused, this, [this](const QString& text) {
+        status(numberRefusedText(text));
+        ERRORBEEP();
+    });
     g->addKeyCommand(Qt::Key_Delete, Qt::NoModifier, [this] { FDELETE(); });
     // The window's own keys win over the cell editor's line-editing keys.
     g->setKeysOverEditor({QKeySequence(Qt::CTRL | Qt::Key_H), QKeySequence(Qt::CTRL | Qt::Key_T)});
@@ -201,8 +208,8 @@ void ItemEntryWindow::status(const QString& text) {
     if (STANDARDSHELLWINDOW* s = shell()) s->setStatusMessage(text);
 }
 
-void ItemEntryWindow::settleEditor() {
-    oDCBrowser->commitEdit();
+bool ItemEntryWindow::settleEditor() {
+    return oDCBrowser->settleEdit();
 }
 
 void ItemEntryWindow::suspend() {
@@ -334,11 +341,20 @@ bool ItemEntryWindow::DODELETE() {
 
 void ItemEntryWindow::HESTUTAR() {
     if (!server_ || !server_->used()) return;
-    settleEditor();
+    if (!settleEditor()) return; // a typed text that is no number: nothing to compute with
     suspend();
-    const QString quantity = oDCBrowser->columnValue(Quantity);
-    const QString price = oDCBrowser->columnValue(UnitPrice);
-    if (!server_->eof() && !talvor::isBlank(quantity) && !talvor::isBlank(price)) {
+    QString quantity = oDCBrowser->columnValue(Quantity);
+    QString price = oDCBrowser->columnValue(UnitPrice);
+    // A text that is no number (from a file of other software) gives no amount.
+    QString refused;
+    if (!Grid::numberText(quantity, &quantity))
+        refused = quantity;
+    else if (!Grid::numberText(price, &price))
+        refused = price;
+    if (!refused.isEmpty() && !server_->eof()) {
+        status(numberRefusedText(refused));
+        ERRORBEEP();
+    } else if (!server_->eof() && !talvor::isBlank(quantity) && !talvor::isBlank(price)) {
         const double amount = RROUND(talvor::numberOf(quantity) * talvor::numberOf(price), 2);
         const QString text = talvor::fixed(amount, 2);
         if (text.isEmpty() || text.size() > kAmountWidth) {
@@ -452,6 +468,11 @@ void ItemEntryWindow::PASTE() {
     if (col->maxLength > 0 && value.size() > col->maxLength) value = value.trimmed().left(col->maxLength);
     if (col->digitsOnly && !allDigits(value.trimmed())) {
         status(QStringLiteral("Yıl sütununa yalnız rakam yapıştırılabilir."));
+        return;
+    }
+    if (col->number && !Grid::numberText(value, &value)) {
+        status(numberRefusedText(value));
+        ERRORBEEP();
         return;
     }
     oDCBrowser->setColumnValue(colNo, value);

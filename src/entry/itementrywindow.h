@@ -84,7 +84,8 @@ class ItemEntryWindow : public QWidget {
     void status(const QString& text);
     bool clipboardAllowed() const;
     // Runs before every command: an open cell editor is committed first.
-    void settleEditor();
+    // Commits a value still being typed; false when it was refused.
+    bool settleEditor();
     void suspend();
     void resume();
 

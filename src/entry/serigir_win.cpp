@@ -2,12 +2,14 @@
 
 #include "frame/about.h"
 #include "frame/calculator.h"
+#include "frame/fonksmesaj.h"
 #include "frame/standardshellwindow.h"
 #include "frame/talvorstate.h"
 #include "platform/callbyname.h"
 #include "platform/standardcolours.h"
 #include "platform/uiservices.h"
 #include "sgir_menu.h"
+#include "talvorbrowsers.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -58,6 +60,7 @@ SERIGIR_WIN::SERIGIR_WIN(QWidget* owner) : QWidget(owner) {
     setProperty("talvorDataWindow", true);
     m_file = talvor::state().oVeriDosyasi;
     m_browser = new PSG_BBROWSER(this);
+    connect(m_browser, &Grid::numberRefused, this, [this](const QString& text) { refuseNumber(text); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 5, 6, 5);
     layout->addWidget(m_browser);
@@ -107,6 +110,7 @@ void SERIGIR_WIN::POSTINIT() {
         c->alignment = Qt::AlignRight;
         c->textColour = standardColour(1);
         c->editable = true;
+        c->number = true;
     }
     m_browser->columnsChanged();
 
@@ -125,6 +129,11 @@ void SERIGIR_WIN::USE(ArrayServer* server) {
 
 void SERIGIR_WIN::settleEditor() {
     m_browser->commitEdit();
+}
+
+void SERIGIR_WIN::refuseNumber(const QString& text) {
+    if (STANDARDSHELLWINDOW* shell = shellWindow()) shell->setStatusMessage(numberRefusedText(text));
+    ERRORBEEP();
 }
 
 void SERIGIR_WIN::suspend() {
@@ -252,6 +261,10 @@ void SERIGIR_WIN::PASTE() {
     QString value = pano.toString();
     const GridColumn* c = m_browser->column(no);
     if (c && c->maxLength > 0 && value.size() > c->maxLength) value = value.trimmed().left(c->maxLength);
+    if (c && c->number && !Grid::numberText(value, &value)) {
+        refuseNumber(value);
+        return;
+    }
     m_browser->setColumnValue(no, value);
     GIRDEG();
 }

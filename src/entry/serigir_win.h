@@ -78,6 +78,8 @@ class SERIGIR_WIN : public QWidget {
     // Runs before every command: a value still being typed goes into its own
     // row first.
     void settleEditor();
+    // A text for the production column that is no number: status line and error tone.
+    void refuseNumber(const QString& text);
     // The current column when it may be cut, copied, pasted into or cleared
     // (an open cell editor is committed first).
     int editableColumn();

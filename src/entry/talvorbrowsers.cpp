@@ -4,6 +4,13 @@
 
 #include <QEvent>
 
+QString numberRefusedText(const QString& text) {
+    return QStringLiteral(
+               "\"%1\" bir sayı değil: bu sütuna yalnız sayı yazılabilir (ondalık için \".\" ya da "
+               "\",\").")
+        .arg(text.trimmed());
+}
+
 ItemBrowser::ItemBrowser(QWidget* owner) : Grid(owner), owner_(owner) {}
 
 QVariant ItemBrowser::NOTIFY(int kind, const QVariant& description) {

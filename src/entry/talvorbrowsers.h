@@ -5,6 +5,9 @@
 
 #include <QPointer>
 
+// The status-line text when a number cell refuses a text (typed or pasted).
+QString numberRefusedText(const QString& text);
+
 class ItemBrowser : public Grid {
     Q_OBJECT
   public:

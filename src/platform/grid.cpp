@@ -26,6 +26,33 @@ QValidator::State GridCellValidator::validate(QString& input, int& pos) const {
 
 // ---------------------------------------------------------------------------
 
+bool Grid::numberText(const QString& text, QString* stored) {
+    if (text.trimmed().isEmpty()) {
+        if (stored) *stored = text;
+        return true;
+    }
+    QString out = text;
+    out.replace(QLatin1Char(','), QLatin1Char('.'));
+    const QString t = out.trimmed();
+    qsizetype i = 0;
+    if (t.at(0) == QLatin1Char('-') || t.at(0) == QLatin1Char('+')) ++i;
+    int digits = 0, points = 0;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++digits;
+        else if (c == QLatin1Char('.'))
+            ++points;
+        else
+            return false;
+    }
+    if (digits == 0 || points > 1) return false;
+    if (stored) *stored = out;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
 class GridModel : public QAbstractTableModel {
   public:
     explicit GridModel(Grid* grid) : QAbstractTableModel(grid), grid_(grid) {}
@@ -138,6 +165,7 @@ class GridDelegate : public QStyledItemDelegate {
             edit->setAlignment(h | Qt::AlignVCenter);
         }
         editor_ = edit;
+        editorColumn_ = index.column();
         return edit;
     }
 
@@ -151,7 +179,25 @@ class GridDelegate : public QStyledItemDelegate {
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        if (auto* edit = qobject_cast<QLineEdit*>(editor)) model->setData(index, edit->text(), Qt::EditRole);
+        auto* edit = qobject_cast<QLineEdit*>(editor);
+        if (!edit) return;
+        QString text = edit->text();
+        if (isNumberColumn(index.column()) && !Grid::numberText(text, &text)) {
+            grid_->refused_ = true;
+            emit grid_->numberRefused(edit->text());
+            return; // the cell keeps its value
+        }
+        model->setData(index, text, Qt::EditRole);
+    }
+
+    bool isNumberColumn(int column) const {
+        return column >= 0 && column < grid_->columns_.size() && grid_->columns_[column].number;
+    }
+    // The open editor holds a number cell's text that is no number.
+    bool refuses(QWidget* editor) const {
+        auto* edit = qobject_cast<QLineEdit*>(editor);
+        return edit && editor == editor_ && isNumberColumn(editorColumn_) &&
+               !Grid::numberText(edit->text(), nullptr);
     }
 
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
@@ -170,6 +216,13 @@ class GridDelegate : public QStyledItemDelegate {
             // that follows the key finds the value in place.
             auto* key = static_cast<QKeyEvent*>(event);
             auto* editor = qobject_cast<QWidget*>(object);
+            const bool ends = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                              key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            if (ends && editor && refuses(editor)) {
+                // Not a number: the editor stays open for a correction.
+                emit grid_->numberRefused(qobject_cast<QLineEdit*>(editor)->text());
+                return true;
+            }
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && editor) {
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
@@ -192,6 +245,7 @@ class GridDelegate : public QStyledItemDelegate {
   private:
     Grid* grid_;
     mutable QPointer<QWidget> editor_;
+    mutable int editorColumn_ = -1;
 };
 
 // ---------------------------------------------------------------------------
@@ -383,6 +437,12 @@ bool Grid::commitEdit() {
     closeEditor(editor, QAbstractItemDelegate::NoHint);
     committing_ = false;
     return true;
+}
+
+bool Grid::settleEdit() {
+    refused_ = false;
+    commitEdit();
+    return !refused_;
 }
 
 void Grid::syncToServer() {

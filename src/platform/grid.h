@@ -39,6 +39,9 @@ struct GridColumn {
     bool editable = true;
     bool digitsOnly = false; // the cell editor accepts digits only
     int maxLength = 0;       // the field's length: the most a cell editor takes
+    // A number: "," is taken as the decimal point, and a text that is no
+    // number is refused (see Grid::numberText).
+    bool number = false;
 };
 
 // A grid on a QTableView that shows an ArrayServer: one row per server row,
@@ -51,6 +54,12 @@ class Grid : public QTableView, public DataServerClient {
   public:
     explicit Grid(QWidget* parent = nullptr);
     ~Grid() override;
+
+    // What a number cell stores for a typed or pasted text: blank stays as it
+    // is; otherwise an optional sign, digits and at most one decimal point,
+    // "," read as the point and stored as "." ("19,5" is 19.5). False, for a
+    // text that is no number ("abc", "1,2,3", "-").
+    static bool numberText(const QString& text, QString* stored);
 
     // Binds the grid to a server (nullptr unbinds) and makes one column per
     // field with the field name as caption.
@@ -103,8 +112,12 @@ class Grid : public QTableView, public DataServerClient {
     // True when the grid has a server in use with a current row.
     bool usable() const;
     bool isEditing() const;
-    // Commits an open cell editor; true when one was open.
+    // Commits an open cell editor; true when one was open. A number cell
+    // whose text is no number is not written: numberRefused is signalled and
+    // the editor closed, the cell keeping its value.
     bool commitEdit();
+    // Like commitEdit; false when the open editor's text was refused.
+    bool settleEdit();
     // The open cell editor, if any.
     QWidget* cellEditor() const;
 
@@ -114,6 +127,9 @@ class Grid : public QTableView, public DataServerClient {
   signals:
     // After a cell edit changed a value (row and column from 1).
     void cellEdited(int recNo, int columnNo);
+    // A text typed into a number cell that is no number was refused. Enter
+    // and Tab leave such an editor open.
+    void numberRefused(const QString& text);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -148,4 +164,5 @@ class Grid : public QTableView, public DataServerClient {
     int currentCol_ = 1;
     bool syncing_ = false;
     bool committing_ = false;
+    bool refused_ = false;
 };

@@ -1,6 +1,7 @@
 #include "entry/talvormenus.h"
 #include "entry/tuttopwin.h"
 #include "frame/fonksgenel.h"
+#include "frame/toneplayer.h"
 #include "itementry_fixture.h"
 
 #include <QComboBox>
@@ -221,7 +222,9 @@ TEST_F(ItemWindowTest, AmountFromQuantityAndUnitPrice) {
     };
     const Case cases[] = {
         {"3", "2.5", "", QString("7.50").rightJustified(20)},
-        {"abc", "5", "", QString("0.00").rightJustified(20)},
+        // A text that is no number gives no amount (and says so), a decimal comma is a point.
+        {"abc", "5", "", QString().rightJustified(20)},
+        {"19,5", "2", "", QString("39.00").rightJustified(20)},
         {"", "5", "9", QString("9").rightJustified(20)},
         {"2", " ", "9", QString("9").rightJustified(20)},
         {"1.005", "1", "", QString("1.01").rightJustified(20)},
@@ -234,6 +237,85 @@ TEST_F(ItemWindowTest, AmountFromQuantityAndUnitPrice) {
         w->HESTUTAR();
         EXPECT_EQ(w->server()->data()[0][4], c.after) << c.qty.toStdString();
         delete w;
+    }
+}
+
+TEST_F(ItemWindowTest, NumberCellsTakeADecimalCommaAndRefuseOtherText) {
+    ToneRecorderGuard tones;
+    talvor::state().aYatMas = {ymRow("1", "x", "3", "")};
+    auto* w = open<YAT_MAS_WIN>();
+    // "19,5" is stored as 19.5 and computes with it.
+    goTo(w, 1, 4);
+    type(w, "19,5");
+    enter(w);
+    EXPECT_EQ(w->server()->data()[0][3], QString("19.5").leftJustified(18));
+    w->HESTUTAR();
+    EXPECT_EQ(shown(w, 1, 5), "58.50");
+    EXPECT_TRUE(tones.recorder.played.isEmpty());
+
+    // "abc" is refused: status line, error tone, the cell stays in edit and unchanged.
+    for (const int col : {3, 4, 5, 6}) {
+        goTo(w, 1, col);
+        const QString before = w->server()->data()[0][col - 1];
+        type(w, "abc");
+        enter(w);
+        EXPECT_NE(w->browser()->cellEditor(), nullptr) << col;
+        EXPECT_EQ(w->lastStatus(), numberRefusedText("abc")) << col;
+        EXPECT_EQ(w->server()->data()[0][col - 1], before) << col;
+        QTest::keyClick(w->browser()->cellEditor(), Qt::Key_Tab);
+        EXPECT_NE(w->browser()->cellEditor(), nullptr) << col;
+        QTest::keyClick(w->browser()->cellEditor(), Qt::Key_Escape);
+        EXPECT_EQ(w->browser()->cellEditor(), nullptr) << col;
+    }
+    EXPECT_EQ(tones.recorder.played.size(), 8);
+    // Ctrl+H on a refused text computes nothing.
+    goTo(w, 1, 3);
+    type(w, "1,2,3");
+    w->HESTUTAR();
+    EXPECT_EQ(w->lastStatus(), numberRefusedText("1,2,3"));
+    EXPECT_EQ(shown(w, 1, 5), "58.50");
+    EXPECT_EQ(w->server()->data()[0][2], QString("3").rightJustified(11));
+    // Text columns are unchanged: the item takes anything.
+    goTo(w, 1, 2);
+    type(w, "abc, 1");
+    enter(w);
+    EXPECT_EQ(shown(w, 1, 2), "abc, 1");
+}
+
+TEST_F(ItemWindowTest, PastedNumbersFollowTheSameRule) {
+    ToneRecorderGuard tones;
+    auto& s = talvor::state();
+    s.aYatMas = {ymRow("1", "x", "3", "2")};
+    auto* w = open<YAT_MAS_WIN>();
+    s.uPano = QStringLiteral("12,5");
+    goTo(w, 1, 4);
+    w->PASTE();
+    EXPECT_EQ(w->server()->data()[0][3], QString("12.5").leftJustified(18));
+    s.uPano = QStringLiteral("abc");
+    goTo(w, 1, 3);
+    w->PASTE();
+    EXPECT_EQ(w->server()->data()[0][2], QString("3").rightJustified(11));
+    EXPECT_EQ(w->lastStatus(), numberRefusedText("abc"));
+    EXPECT_EQ(tones.recorder.played.size(), 1);
+}
+
+TEST(GridNumbers, WhatANumberCellStores) {
+    const struct {
+        const char* typed;
+        bool accepted;
+        const char* stored;
+    } cases[] = {
+        {"19,5", true, "19.5"}, {"19.5", true, "19.5"}, {" 12 ", true, " 12 "}, {"-3,25", true, "-3.25"},
+        {"+7", true, "+7"},     {"", true, ""},         {"   ", true, "   "},   {".5", true, ".5"},
+        {"abc", false, ""},     {"1,2,3", false, ""},   {"1.2,3", false, ""},   {"-", false, ""},
+        {"12a", false, ""},     {"1 2", false, ""},     {",", false, ""},       {"5-", false, ""},
+    };
+    for (const auto& c : cases) {
+        QString stored;
+        EXPECT_EQ(Grid::numberText(QString::fromLatin1(c.typed), &stored), c.accepted) << c.typed;
+        if (c.accepted) {
+            EXPECT_EQ(stored, QString::fromLatin1(c.stored)) << c.typed;
+        }
     }
 }
 

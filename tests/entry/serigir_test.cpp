@@ -1,10 +1,12 @@
 #include "entry/serigir_win.h"
 #include "entry/sgir_menu.h"
+#include "entry/talvorbrowsers.h"
 #include "frame/emptyshellmenu.h"
 #include "frame/helpwindow.h"
 #include "frame/readiness.h"
 #include "frame/standardshellwindow.h"
 #include "frame/talvorstate.h"
+#include "frame/toneplayer.h"
 #include "platform/core/dbftable.h"
 #include "platform/uiservices.h"
 
@@ -299,6 +301,51 @@ TEST_F(SeriGir, TypedEditsReachTheSeriesAlsoWithTheEditorStillOpen) {
     closeWindow(win); // still editing
     EXPECT_EQ(state().aSeri.at(0).at(1), QStringLiteral("1995    "));
     EXPECT_EQ(state().aSeri.at(1).at(2), QStringLiteral("250.5       "));
+}
+
+TEST_F(SeriGir, ProductionTakesADecimalCommaAndRefusesOtherText) {
+    ToneRecorderGuard tones;
+    SERIGIR_WIN* win = open(series(2));
+    const auto typeInto = [&](int row, const QString& text) {
+        goTo(win, row, 3);
+        QTest::keyClick(win->browser(), Qt::Key_Return);
+        auto* edit = qobject_cast<QLineEdit*>(win->browser()->cellEditor());
+        EXPECT_NE(edit, nullptr);
+        if (!edit) return;
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    typeInto(1, QStringLiteral("19,5"));
+    EXPECT_EQ(cell(win, 1, 3), QStringLiteral("19.5        "));
+    EXPECT_TRUE(tones.recorder.played.isEmpty());
+
+    typeInto(2, QStringLiteral("abc"));
+    EXPECT_NE(win->browser()->cellEditor(), nullptr); // still in edit
+    EXPECT_EQ(cell(win, 2, 3), QStringLiteral("200.00").rightJustified(12));
+    EXPECT_EQ(shell->statusMessage(), numberRefusedText(QStringLiteral("abc")));
+    EXPECT_EQ(tones.recorder.played.size(), 1);
+    QTest::keyClick(win->browser()->cellEditor(), Qt::Key_Escape);
+
+    // Pasted: the same rule.
+    state().uPano = QStringLiteral("7,25");
+    goTo(win, 2, 3);
+    win->PASTE();
+    EXPECT_EQ(cell(win, 2, 3), QStringLiteral("7.25        "));
+    state().uPano = QStringLiteral("Süt");
+    win->PASTE();
+    EXPECT_EQ(cell(win, 2, 3), QStringLiteral("7.25        "));
+    EXPECT_EQ(tones.recorder.played.size(), 2);
+
+    // The year label is text: taken as typed.
+    goTo(win, 1, 2);
+    QTest::keyClick(win->browser(), Qt::Key_Return);
+    auto* edit = qobject_cast<QLineEdit*>(win->browser()->cellEditor());
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("2001/02"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(cell(win, 1, 2), QStringLiteral("2001/02 "));
 }
 
 TEST_F(SeriGir, TheWindowClosedLastDecides) {
