@@ -157,10 +157,14 @@ bool KVRICHEDIT::RTFCHANGEFONT() {
     if (!families.isEmpty()) font.setFamilies(families);
     QColor colour =
         current.foreground().style() == Qt::NoBrush ? QColor(Qt::black) : current.foreground().color();
+    const QFont before = font;
+    const QColor colourBefore = colour;
     if (!ui::services().fontDialog(m_owner ? m_owner.data() : this, font, colour, true)) return false;
+    if (font == before && colour == colourBefore) return false; // confirmed without a change
+    // Only what was changed reaches the selection: a colour alone keeps its fonts.
     QTextCharFormat format;
-    format.setFont(font);
-    format.setForeground(colour);
+    if (font != before) format.setFont(font);
+    if (colour != colourBefore) format.setForeground(colour);
     mergeCurrentCharFormat(format);
     return true;
 }

@@ -1,8 +1,8 @@
 #include "margindialog.h"
 
 #include "frame/fonksgenel.h"
+#include "frame/fonksmesaj.h"
 #include "padwin.h"
-#include "platform/toolbarimages.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -13,7 +13,7 @@
 MARGINDIALOG::MARGINDIALOG(PADWIN* owner) : QDialog(owner), m_owner(owner) {
     setObjectName(QStringLiteral("MarginDialog"));
     setWindowTitle(QStringLiteral("Sayfa Marjı"));
-    setWindowIcon(toolbarimages::appIcon());
+    setWindowIcon(IDI_COCPADICON());
     setModal(true);
 
     auto* grid = new QGridLayout(this);
@@ -51,6 +51,12 @@ void MARGINDIALOG::POSTINIT() {
 }
 
 void MARGINDIALOG::PBOKCLICK() {
+    if (!pad::marginsFit(SLELM->text(), SLERM->text())) {
+        // The margins stay as they were; the dialog stays open for another try.
+        UYARI(this, QString(), pad::marginsRefused());
+        SLELM->setFocus();
+        return;
+    }
     if (m_owner) {
         m_owner->NLEFTMARGIN = int(std::lround(talvor::numberOf(SLELM->text()) * 1440));
         m_owner->NRIGHTMARGIN = int(std::lround(talvor::numberOf(SLERM->text()) * 1440));

@@ -184,5 +184,7 @@ QObject* PADSHELLMETODS::RE_HELPCONTEXT() {
 
 void PADSHELLMETODS::FILEPRINTERSETUP() {
     // The set-up is kept in the shell's printer, where printing takes it from.
-    if (m_shell && m_shell->PRINTER()) ui::services().printerDialog(m_shell, m_shell->PRINTER());
+    if (!m_shell) return;
+    m_shell->renewPrinter(); // one left busy by a failed print takes no new settings
+    if (m_shell->PRINTER()) ui::services().printerDialog(m_shell, m_shell->PRINTER());
 }

@@ -15,7 +15,6 @@
 #include "platform/core/rtfreader.h"
 #include "platform/menutable.h"
 #include "platform/rtfdocument.h"
-#include "platform/toolbarimages.h"
 #include "platform/uiservices.h"
 #include "standardpadmenu.h"
 
@@ -29,6 +28,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <cmath>
 
 namespace pad {
@@ -63,7 +63,19 @@ bool isUntitled(const QString& name) {
 }
 
 int marginNumber(const QString& text) {
-    return int(talvor::numberOf(text));
+    // Far outside any page, yet still in range for the twips arithmetic.
+    return int(std::clamp(std::trunc(talvor::numberOf(text)), -1.0e6, 1.0e6));
+}
+
+bool marginsFit(const QString& leftText, const QString& rightText) {
+    const int left = marginNumber(leftText);
+    const int right = marginNumber(rightText);
+    return left >= 0 && right > left && right <= 10;
+}
+
+QString marginsRefused() {
+    return QStringLiteral("Bu marjlar sayfaya sığmıyor.\n\nSol marj 0 ya da daha büyük, sağ marj sol marjdan "
+                          "büyük ve en çok 10 inç olmalıdır.");
 }
 
 int leftIndentFor(const QString& leftText) {
@@ -89,10 +101,41 @@ QString closeQuestion(const QString& caption) {
 
 } // namespace
 
+namespace {
+QPixmap padIconPixmap(int size) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.scale(size / 32.0, size / 32.0);
+    // A sheet with a folded corner and lines of text...
+    p.setPen(QPen(QColor(70, 70, 90), 1));
+    p.setBrush(QColor(252, 252, 240));
+    p.drawPolygon(QPolygonF({{5.5, 2.5}, {20.5, 2.5}, {26.5, 8.5}, {26.5, 29.5}, {5.5, 29.5}}));
+    p.setBrush(QColor(210, 210, 200));
+    p.drawPolygon(QPolygonF({{20.5, 2.5}, {20.5, 8.5}, {26.5, 8.5}}));
+    p.setPen(QPen(QColor(40, 90, 170), 1.5));
+    for (double y = 12; y <= 26; y += 3.5)
+        p.drawLine(QPointF(9, y), QPointF(y < 20 ? 23 : 17, y));
+    // ...and a pencil writing on it.
+    p.setPen(QPen(QColor(120, 70, 10), 1));
+    p.setBrush(QColor(240, 180, 40));
+    p.drawPolygon(QPolygonF({{29, 14}, {31, 16}, {21, 27}, {18, 28.5}, {19, 25}}));
+    p.setBrush(QColor(60, 60, 60));
+    p.drawPolygon(QPolygonF({{19, 25}, {21, 27}, {18, 28.5}}));
+    return pm;
+}
+} // namespace
+
+IDI_COCPADICON::IDI_COCPADICON() {
+    for (int size : {16, 32})
+        addPixmap(padIconPixmap(size));
+}
+
 PADWIN::PADWIN(STANDARDSHELLWINDOW* shell, bool, bool, const QVariant&, const QVariant&)
     : QWidget(nullptr), m_shell(shell) {
     setObjectName(QStringLiteral("PADWIN"));
-    setWindowIcon(toolbarimages::appIcon());
+    setWindowIcon(IDI_COCPADICON());
     ODCRICHEDIT = new KVRICHEDIT(this, KVRICHEDIT::kControlId);
     ODCRICHEDIT->setGeometry(10, 10, 2, 2);
     ODCRICHEDIT->show();
@@ -222,7 +265,8 @@ bool PADWIN::RTFSAVEAS() {
     if (!chosen.accepted || chosen.path.isEmpty()) return false;
 
     const QString extension = extensions.value(chosen.filterIndex, extensions.first());
-    QString name = chosen.path;
+    // A filter's any-case pattern that reached the name is its plain extension.
+    QString name = ui::plainFileName(chosen.path);
     if (SFILEEXT(name).isEmpty()) name += extension;
     if (QFileInfo::exists(name)) {
         const ui::Reply reply =
@@ -303,6 +347,7 @@ void PADWIN::SETFONT() {
 void PADWIN::SETMARGINS() {
     MARGINDIALOG dialog(this);
     if (ui::services().execDialog(&dialog) == 0) return;
+    if (!pad::marginsFit(dialog.SLELM->text(), dialog.SLERM->text())) return; // the dialog refused them
     // The margins apply to the whole document: its paragraphs' indents.
     QTextBlockFormat format;
     format.setLeftMargin(pad::leftIndentFor(dialog.SLELM->text()) / rtf::kTwipsPerPixel);
@@ -334,8 +379,11 @@ void PADWIN::SELECTALL() {
 
 void PADWIN::FILEPRINT() {
     if (!m_shell || !m_shell->PRINTER()) return;
-    if (pad::printDocument(ODCRICHEDIT->document(), m_shell->PRINTER()) < 0)
+    if (pad::printDocument(ODCRICHEDIT->document(), m_shell->PRINTER()) < 0) {
+        // The printer must take a new set-up after this.
+        m_shell->renewPrinter();
         ERRMESS(this, QString(), windowTitle() + QStringLiteral(" yazdırılamıyor..."));
+    }
 }
 
 void PADWIN::WIN_HESMAK() {
@@ -357,7 +405,8 @@ void PADWIN::CLOSEALL() {
 }
 
 void PADWIN::closeEvent(QCloseEvent* event) {
-    if (!QUERYCLOSE()) {
+    // The shell's exit asked this window's question already.
+    if (!property(STANDARDSHELLWINDOW::kCloseConfirmed).toBool() && !QUERYCLOSE()) {
         event->ignore();
         return;
     }

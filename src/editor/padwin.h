@@ -1,6 +1,7 @@
 #pragma once
 // The report editor's document window: one document (a ".TXT" or ".RTF" file,
 // or an untitled "Adsız" document) in a KVRICHEDIT below an inch ruler.
+#include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -44,10 +45,23 @@ bool isUntitled(const QString& name);
 // The texts of the margin dialog as the whole numbers the margins take, and
 // the indents in twips that they give: left L × 1440, right (7 − R) × 1440.
 int marginNumber(const QString& text);
+// Whether the margin dialog's texts leave room for text on the 10-inch line:
+// the left margin is not negative and the right edge lies after it, at most
+// at the line's end. Anything else is refused.
+bool marginsFit(const QString& leftText, const QString& rightText);
+// The message that refuses such margins.
+QString marginsRefused();
 int leftIndentFor(const QString& leftText);
 int rightIndentFor(const QString& rightText);
 
 } // namespace pad
+
+// The editor's own icon (a written sheet with a pencil), drawn in code; every
+// editor window and the margin dialog carry it.
+class IDI_COCPADICON : public QIcon {
+  public:
+    IDI_COCPADICON();
+};
 
 class PADWIN : public QWidget {
     Q_OBJECT

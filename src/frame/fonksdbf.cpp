@@ -140,6 +140,23 @@ QString dataFileStructureProblem(const DbfTable& table) {
     return {};
 }
 
+bool saveDataFileAs(const QString& path, QString* why) {
+    auto& s = state();
+    if (!s.oVeriDosyasi) return false;
+    bool ok = true;
+    if (s.lYatMasDeg) ok = KAYDIYAMAS() && ok;
+    if (s.lIsMasDeg) ok = KAYDIISMAS() && ok;
+    if (s.lIsGelDeg) ok = KAYDIISGEL() && ok;
+    if (s.lSeriDeg) ok = KAYDISEGIR() && ok;
+    if (ok) ok = s.oVeriDosyasi->writeCopy(path);
+    if (!ok) {
+        if (why) *why = s.oVeriDosyasi->errorString();
+        return false;
+    }
+    s.lYatMasDeg = s.lIsMasDeg = s.lIsGelDeg = s.lSeriDeg = false;
+    return true;
+}
+
 QString dataFolder() {
     QString program = state().cProgKlasoru;
     if (program.isEmpty()) program = QCoreApplication::applicationDirPath();

@@ -48,6 +48,13 @@ void DBFTOMATS();
 // file cannot be written the error is shown, the flags stay set and the
 // result is false.
 bool MATSTODBF();
+namespace talvor {
+// Writes the open data file, with the changes of the item tables, into
+// another file (save-as). The open file on disk is not touched, so this works
+// whatever became of it. Clears the changed flags on success; false with the
+// reason in `why` otherwise (the flags and the open file then stay as they were).
+bool saveDataFileAs(const QString& path, QString* why);
+} // namespace talvor
 // Each writes one item table into its group of fields of the open data table
 // (in memory; MATSTODBF puts the table on disk). False when no file is open.
 bool KAYDIYAMAS();

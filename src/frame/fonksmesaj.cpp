@@ -1,6 +1,7 @@
 #include "fonksmesaj.h"
 
 #include "platform/core/rt.h"
+#include "platform/core/syserror.h"
 #include "platform/menutable.h"
 #include "talvorstate.h"
 
@@ -16,13 +17,15 @@
 #include <cmath>
 #include <optional>
 
+// Error boxes may carry a system error's text: always in Turkish.
 void ERRMESS(QWidget* owner, const QString& caption, const QString& text) {
-    ui::services().message(owner, caption.isEmpty() ? QStringLiteral("Hata...") : caption, text,
-                           ui::Icon::Stop, ui::Buttons::Ok);
+    ui::services().message(owner, caption.isEmpty() ? QStringLiteral("Hata...") : caption,
+                           turkishErrorText(text), ui::Icon::Stop, ui::Buttons::Ok);
 }
 
 void MESS2(const QString& text) {
-    ui::services().message(nullptr, QStringLiteral("Hata..."), text, ui::Icon::Stop, ui::Buttons::Ok);
+    ui::services().message(nullptr, QStringLiteral("Hata..."), turkishErrorText(text), ui::Icon::Stop,
+                           ui::Buttons::Ok);
 }
 
 void MESS(const QString& text) {
@@ -30,8 +33,8 @@ void MESS(const QString& text) {
 }
 
 void UYARI(QWidget* owner, const QString& caption, const QString& text) {
-    ui::services().message(owner, caption.isEmpty() ? QStringLiteral("Uyarı...") : caption, text,
-                           ui::Icon::Warning, ui::Buttons::Ok);
+    ui::services().message(owner, caption.isEmpty() ? QStringLiteral("Uyarı...") : caption,
+                           turkishErrorText(text), ui::Icon::Warning, ui::Buttons::Ok);
 }
 
 ui::Reply MESSEVHAIPT(const QString& caption, const QString& text) {

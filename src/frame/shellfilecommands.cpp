@@ -5,13 +5,16 @@
 #include "fonksgenel.h"
 #include "fonksmesaj.h"
 #include "newfiledlg.h"
-#include "platform/core/savefile.h"
+#include "platform/callbyname.h"
 #include "standardshellwindow.h"
 #include "talvorstate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 
 namespace {
 
@@ -34,6 +37,12 @@ bool sameFile(const QString& a, const QString& b) {
 QString saveQuestion() {
     return QStringLiteral("Veri dosyası (") + talvor::state().cVeriDosyasi +
            QStringLiteral(") değişti...\n\nDeğişiklikler kaydedilecek mi?");
+}
+
+QString readOnlyNotice(const QString& path) {
+    return path + QStringLiteral(" dosyasının yazma koruması kaldırılamıyor.\n\nDosya yalnızca okumak için "
+                                 "açıldı: değişiklikler bu dosyaya kaydedilemez, Farklı Kaydet ile başka bir "
+                                 "dosyaya kaydedilebilir.");
 }
 
 // Puts the open data table away and the data model back to the no-file state.
@@ -60,18 +69,6 @@ bool closeDataFile(STANDARDSHELLWINDOW* shell, const QString& caption) {
     }
     dropTable(shell);
     return true;
-}
-
-// Copies the saved data file to `target` through a temporary file in the
-// target's folder; the error text when it could not.
-QString copyDataFile(const QString& source, const QString& target) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return in.errorString();
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) return in.errorString();
-    QString why;
-    if (!saveWholeFile(target, bytes, &why)) return why.isEmpty() ? QStringLiteral("?") : why;
-    return {};
 }
 
 } // namespace
@@ -135,7 +132,11 @@ bool STANDARDSHELLWINDOW::DOOPENFILE(const QString& path) {
 
     auto table = std::make_shared<DbfTable>();
     QString problem;
-    if (!table->open(path, DbfTable::OpenMode::Shared))
+    bool opened = table->open(path, DbfTable::OpenMode::Shared);
+    // A file whose protection could not be cleared (another user's file, a
+    // read-only disk) is opened for reading: it can be seen and saved elsewhere.
+    if (!opened) opened = table->open(path, DbfTable::OpenMode::ReadOnly);
+    if (!opened)
         problem = table->errorString();
     else
         problem = talvor::dataFileStructureProblem(*table);
@@ -150,6 +151,7 @@ bool STANDARDSHELLWINDOW::DOOPENFILE(const QString& path) {
     DBFTOMATS();
     MI_ENADISABLE();
     setWindowTitle(QStringLiteral("TALVOR 2.0 - ") + path);
+    if (table->isReadOnly()) UYARI(this, QString(), readOnlyNotice(path));
     return true;
 }
 
@@ -176,7 +178,7 @@ void STANDARDSHELLWINDOW::FILESAVEAS() {
     if (!chosen.accepted || chosen.path.isEmpty()) return;
 
     // The target: the chosen name without its extension, if it has one, and ".TVD".
-    const QFileInfo chosenInfo(chosen.path);
+    const QFileInfo chosenInfo(ui::plainFileName(chosen.path));
     QString fileName = chosenInfo.fileName();
     if (!SFILEEXT(fileName).isEmpty()) fileName.chop(4);
     // The chosen folder, whatever is left of the name: ".TVD" alone stays in that folder.
@@ -184,7 +186,7 @@ void STANDARDSHELLWINDOW::FILESAVEAS() {
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     const QString base = folder + fileName;
     const QString target = base + QStringLiteral(".TVD");
-    if (chosen.path == s.cVeriDosyasi || sameFile(target, s.cVeriDosyasi)) {
+    if (chosenInfo.filePath() == s.cVeriDosyasi || sameFile(target, s.cVeriDosyasi)) {
         setStatusMessage(QStringLiteral("Açık dosyayı kendi üzerine kaydetme teşbbüsü..."));
         return;
     }
@@ -196,10 +198,11 @@ void STANDARDSHELLWINDOW::FILESAVEAS() {
         if (reply != ui::Reply::Yes) return;
     }
     if (!closeDataWindows()) return;
-    if (!MATSTODBF()) return;
-    const QString error = copyDataFile(s.cVeriDosyasi, target);
-    if (!error.isEmpty()) {
-        ERRMESS(this, QString(), target + QStringLiteral(" dosyasına kopyalamada hata! : ") + error);
+    // The tables go straight into the chosen file: the open file's own folder
+    // may not be writable, or the file may be gone.
+    QString error;
+    if (!talvor::saveDataFileAs(target, &error)) {
+        ERRMESS(this, QString(), target + QStringLiteral(" veri dosyasına kaydetmede hata! : ") + error);
         return;
     }
     setStatusMessage(QStringLiteral("Dosya başarıyla farklı kaydedildi..."));
@@ -216,15 +219,43 @@ bool STANDARDSHELLWINDOW::QUERYCLOSE() {
                                QStringLiteral("TALVOR 2.0 Programından çıkmak istediğinizden emin misiniz?"),
                                ui::Icon::Question, ui::Buttons::YesNo);
     if (reply != ui::Reply::Yes) return false;
-    auto& s = talvor::state();
-    if (!s.isDataFileOpen()) return true;
-    if (!closeDataWindows()) return false;
-    if (anyChanged()) {
-        const ui::Reply save = ui::services().message(this, QStringLiteral("Uyarı..."), saveQuestion(),
-                                                      ui::Icon::Question, ui::Buttons::YesNo);
-        if (save == ui::Reply::Yes && !MATSTODBF()) return false;
+
+    // The other children (the editor's documents) answer their save questions
+    // while every window stays open: a Cancel or a failed save stops the exit
+    // with nothing closed.
+    QList<QPointer<QWidget>> others;
+    for (QMdiSubWindow* sw : m_mdiArea->subWindowList()) {
+        QWidget* w = sw->widget();
+        if (sw->isHidden() || !w || w->property("talvorDataWindow").toBool()) continue;
+        QVariant agreed;
+        if (callByName(w, QStringLiteral("QUERYCLOSE"), {}, &agreed) && !agreed.toBool()) return false;
+        others.append(w);
     }
-    dropTable(this);
+
+    // The entry windows write back, then the data file's save question.
+    auto& s = talvor::state();
+    if (s.isDataFileOpen()) {
+        if (!closeDataWindows()) return false;
+        if (anyChanged()) {
+            const ui::Reply save = ui::services().message(this, QStringLiteral("Uyarı..."), saveQuestion(),
+                                                          ui::Icon::Question, ui::Buttons::YesNo);
+            if (save == ui::Reply::Yes && !MATSTODBF()) return false;
+        }
+    }
+
+    // Now the children go without asking again.
+    bool allClosed = true;
+    for (const QPointer<QWidget>& w : others) {
+        if (!w) continue;
+        w->setProperty(kCloseConfirmed, true);
+        QWidget* frame = w->parentWidget() ? w->parentWidget() : w.data();
+        if (!frame->close()) {
+            allClosed = false;
+            if (w) w->setProperty(kCloseConfirmed, QVariant());
+        }
+    }
+    if (!allClosed || !closeAllChildren()) return false;
+    if (s.isDataFileOpen()) dropTable(this);
     return true;
 }
 

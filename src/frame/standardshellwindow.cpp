@@ -98,6 +98,24 @@ QPrinter* STANDARDSHELLWINDOW::PRINTER() const {
     return m_printer.get();
 }
 
+void STANDARDSHELLWINDOW::renewPrinter() {
+    if (!m_printer || m_printer->printerState() == QPrinter::Idle) return;
+    const QPrinter& old = *m_printer;
+    auto fresh = std::make_unique<QPrinter>();
+    if (old.outputFormat() == QPrinter::NativeFormat && !old.printerName().isEmpty())
+        fresh->setPrinterName(old.printerName());
+    fresh->setOutputFormat(old.outputFormat());
+    if (!old.outputFileName().isEmpty()) fresh->setOutputFileName(old.outputFileName());
+    fresh->setPageLayout(old.pageLayout());
+    fresh->setCopyCount(old.copyCount());
+    fresh->setCollateCopies(old.collateCopies());
+    fresh->setColorMode(old.colorMode());
+    fresh->setDuplex(old.duplex());
+    fresh->setPageOrder(old.pageOrder());
+    fresh->setDocName(old.docName());
+    m_printer = std::move(fresh);
+}
+
 void STANDARDSHELLWINDOW::POSTINIT() {
     MI_ENADISABLE();
 }
@@ -298,7 +316,8 @@ bool STANDARDSHELLWINDOW::closeAllChildren() {
 }
 
 void STANDARDSHELLWINDOW::closeEvent(QCloseEvent* event) {
-    if (!closeAllChildren() || !QUERYCLOSE()) {
+    // The exit question comes first; the children close only after Yes.
+    if (!QUERYCLOSE()) {
         event->ignore();
         return;
     }

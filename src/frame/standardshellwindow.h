@@ -39,6 +39,9 @@ class STANDARDSHELLWINDOW : public QMainWindow {
     static QString noFileCaption();
 
     QPrinter* PRINTER() const;
+    // After a print that failed: a printer the failure left busy (it then
+    // refuses every new setting) is replaced by a new one with its settings.
+    void renewPrinter();
     QMdiArea* mdiArea() const { return m_mdiArea; }
 
     // Routes a command by its handler name (see the class comment); `id` is
@@ -65,6 +68,9 @@ class STANDARDSHELLWINDOW : public QMainWindow {
     bool closeDataWindows();
     // Closes every child; false when one of them stays open.
     bool closeAllChildren();
+    // The property a child's widget carries while the shell closes it after
+    // the child already answered its own close question (its QUERYCLOSE).
+    static constexpr const char* kCloseConfirmed = "talvorCloseConfirmed";
 
     // The shell's own menu bar (EMPTYSHELLMENU, or the editor's while it is set).
     CommandMenuBar* shellMenu() const { return m_shellMenu; }

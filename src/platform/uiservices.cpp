@@ -9,12 +9,15 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -28,6 +31,17 @@ QtUiServices& qtServices() {
 }
 
 UiServices* gServices = nullptr;
+
+// Qt's font dialog as a part of a larger dialog: Enter and Esc inside it
+// answer the whole dialog instead of hiding the font lists.
+class EmbeddedFontDialog : public QFontDialog {
+  public:
+    EmbeddedFontDialog(const QFont& font, QDialog* outer) : QFontDialog(font, outer), m_outer(outer) {}
+    void done(int result) override { m_outer->done(result); }
+
+  private:
+    QDialog* m_outer;
+};
 
 QMessageBox::Icon toQtIcon(Icon icon) {
     switch (icon) {
@@ -108,6 +122,21 @@ Reply QtUiServices::message(QWidget* owner, const QString& caption, const QStrin
     return safeReply(buttons);
 }
 
+QString plainFileName(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("\\.((?:\\[[A-Za-z]{2}\\])+)$"));
+    const QRegularExpressionMatch m = pattern.match(name);
+    if (!m.hasMatch()) return name;
+    // Each bracket holds one letter in both cases ("[Rr]"): the upper-case one.
+    const QString classes = m.captured(1);
+    QString extension;
+    for (qsizetype i = 0; i + 4 <= classes.size(); i += 4) {
+        const QChar a = classes.at(i + 1), b = classes.at(i + 2);
+        if (a.toUpper() != b.toUpper()) return name;
+        extension += a.toUpper();
+    }
+    return name.left(m.capturedStart(1)) + extension;
+}
+
 FileDialogResult QtUiServices::fileDialog(QWidget* owner, const FileDialogRequest& request) {
     QFileDialog dialog(owner, request.caption, request.folder);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -121,10 +150,18 @@ FileDialogResult QtUiServices::fileDialog(QWidget* owner, const FileDialogReques
         dialog.selectNameFilter(request.filters.at(index));
     }
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    // Changing the filter of a save dialog puts the filter's pattern into the
+    // typed name: it is shown, and written, as the plain extension.
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        QObject::connect(name, &QLineEdit::textChanged, name, [name](const QString& text) {
+            const QString plain = plainFileName(text);
+            if (plain != text) name->setText(plain);
+        });
+    }
     FileDialogResult result;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
     result.accepted = true;
-    result.path = dialog.selectedFiles().constFirst();
+    result.path = plainFileName(dialog.selectedFiles().constFirst());
     result.filterIndex = std::max(0, int(request.filters.indexOf(dialog.selectedNameFilter())));
     return result;
 }
@@ -134,12 +171,20 @@ bool QtUiServices::fontDialog(QWidget* owner, QFont& font, QColor& colour, bool 
     QDialog dialog(owner);
     dialog.setWindowTitle(QStringLiteral("Yazı Tipi"));
     auto* layout = new QVBoxLayout(&dialog);
-    auto* fonts = new QFontDialog(font, &dialog);
+    // The lists hold the faces that exist: a font asked for by a name the
+    // system substitutes ("Courier New") is shown as the face and style really
+    // used, so an upright text opens on an upright style.
+    const QFontInfo real(font);
+    QFont shown = font;
+    shown.setFamilies({real.family()});
+    shown.setStyleName(real.styleName());
+    auto* fonts = new EmbeddedFontDialog(shown, &dialog);
     fonts->setWindowFlags(Qt::Widget);
     QFontDialog::FontDialogOptions options = QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog;
     if (fixedPitchOnly) options |= QFontDialog::MonospacedFonts;
     fonts->setOptions(options);
-    fonts->setCurrentFont(font);
+    fonts->setCurrentFont(shown);
+    const QFont opened = fonts->currentFont();
     layout->addWidget(fonts);
 
     auto* row = new QHBoxLayout;
@@ -178,8 +223,9 @@ bool QtUiServices::fontDialog(QWidget* owner, QFont& font, QColor& colour, bool 
     layout->addWidget(buttons);
 
     if (dialog.exec() != QDialog::Accepted) return false;
-    font = fonts->currentFont();
-    colour = colours->currentData().value<QColor>();
+    // What the user did not change comes back as it came in.
+    if (fonts->currentFont() != opened) font = fonts->currentFont();
+    if (colours->currentIndex() != index) colour = colours->currentData().value<QColor>();
     return true;
 }
 

@@ -36,6 +36,11 @@ struct FileDialogResult {
     int filterIndex = 0;
 };
 
+// A file name whose extension is a filter's any-case pattern ("KOPYA.[Rr][Tt][Ff]",
+// which a save dialog puts into the name when the filter changes) with that
+// pattern written as the plain extension ("KOPYA.RTF"); other names unchanged.
+QString plainFileName(const QString& name);
+
 class UiServices {
   public:
     virtual ~UiServices() = default;

@@ -2,9 +2,11 @@
 #include "editor/standardpadmenu.h"
 #include "editorfixture.h"
 #include "platform/core/rtfreader.h"
+#include "platform/toolbarimages.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPrinter>
@@ -46,7 +48,41 @@ TEST(PadMargins, DialogTextsGiveTheIndents) {
     }
 }
 
+TEST(PadMargins, OnlyMarginsThatLeaveRoomOnThePageFit) {
+    const struct {
+        const char* left;
+        const char* right;
+        bool fits;
+    } cases[] = {
+        {"0", "7", true},
+        {"2", "8", true},
+        {"0", "10", true},
+        {"9", "10", true},
+        {"1.9", "2", true},
+        {"-5", "7", false},
+        {"0", "-5", false},
+        {"3", "3", false},
+        {"4", "2", false},
+        {"0", "11", false},
+        {"0", "1500000", false},
+        {"1500000", "7", false},
+        {"0", "99999999999999999999", false},
+        {"abc", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pad::marginsFit(c.left, c.right), c.fits) << c.left << " " << c.right;
+}
+
 using PadWindow = EditorFixture;
+
+namespace {
+// Whether a window shows the editor's own icon (not the shell's).
+bool showsPadIcon(const QIcon& icon) {
+    const QImage pad = IDI_COCPADICON().pixmap(16).toImage();
+    return !icon.isNull() && icon.pixmap(16).toImage() == pad &&
+           toolbarimages::appIcon().pixmap(16).toImage() != pad;
+}
+} // namespace
 
 TEST_F(PadWindow, ConstructionSetsTheFieldsAndTheFixedPitchFont) {
     PADWIN* w = commands->RE_NEWEDITWINDOW(PADSHELLMETODS::untitledName(1));
@@ -65,6 +101,15 @@ TEST_F(PadWindow, ConstructionSetsTheFieldsAndTheFixedPitchFont) {
     EXPECT_EQ(w->ODCRICHEDIT->geometry().top(), 25);
     EXPECT_EQ(w->ODCRICHEDIT->height(), w->height() - 25);
     EXPECT_FALSE(w->LCHANGE());
+    // The window and its frame in the shell carry the editor's icon.
+    EXPECT_TRUE(showsPadIcon(w->windowIcon()));
+    ASSERT_NE(w->subWindow(), nullptr);
+    EXPECT_TRUE(showsPadIcon(w->subWindow()->windowIcon()));
+    // The fixed-pitch font is as wide as it was asked (12 pixels a character
+    // at the screen's 96 dots per inch), not the face's natural width.
+    const QFontMetricsF metrics(w->ODCRICHEDIT->document()->defaultFont(), w->ODCRICHEDIT);
+    EXPECT_NEAR(metrics.horizontalAdvance(QStringLiteral("abcdefghij")) * 96.0 / w->logicalDpiX(), 120.0,
+                8.0);
 }
 
 TEST_F(PadWindow, EditsMarkTheDocumentAndEnableSave) {
@@ -120,6 +165,31 @@ TEST_F(PadWindow, FontColourAndAlignmentChangesMarkTheDocument) {
     ui->pushFont(chosen, Qt::blue, false);
     w->SETFONT();
     EXPECT_FALSE(w->LCHANGE());
+}
+
+TEST_F(PadWindow, FontDialogConfirmedWithoutAChangeChangesNothing) {
+    PADWIN* w = commands->RE_NEWEDITWINDOW(PADSHELLMETODS::untitledName(1));
+    ASSERT_NE(w, nullptr);
+    type(w, QStringLiteral("düz metin"));
+    w->SELECTALL();
+    w->setLCHANGE(false);
+    // The dialog is confirmed and gives back the font and colour it was opened with.
+    struct Unchanged : ui::ScriptedUiServices {
+        bool fontDialog(QWidget*, QFont&, QColor&, bool) override {
+            ++asked;
+            return true;
+        }
+        int asked = 0;
+    } unchanged;
+    ui::setServices(&unchanged);
+    w->SETFONT();
+    ui::setServices(&*ui);
+    EXPECT_EQ(unchanged.asked, 1);
+    EXPECT_FALSE(w->LCHANGE());
+    for (QTextBlock b = w->ODCRICHEDIT->document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            EXPECT_FALSE(it.fragment().charFormat().font().italic());
+    EXPECT_FALSE(w->ODCRICHEDIT->toHtml().contains(QStringLiteral("italic")));
 }
 
 TEST_F(PadWindow, AlignmentItemsReachTheWindowThroughItsMenuCommand) {
@@ -199,6 +269,7 @@ TEST_F(PadWindow, MarginsApplyToEveryParagraph) {
     w->setLCHANGE(false);
     ui->pushDialog([](QDialog* d) {
         auto* m = qobject_cast<MARGINDIALOG*>(d);
+        EXPECT_TRUE(showsPadIcon(m->windowIcon()));
         EXPECT_EQ(m->SLELM->text(), QStringLiteral("0")); // always starts from 0 and 7
         EXPECT_EQ(m->SLERM->text(), QStringLiteral("7"));
         m->SLELM->setText(QStringLiteral("2"));
@@ -229,6 +300,41 @@ TEST_F(PadWindow, MarginsApplyToEveryParagraph) {
     EXPECT_EQ(w->NLEFTMARGIN, 2880);
 }
 
+TEST_F(PadWindow, MarginsThatDoNotFitAreRefusedAndTheOldOnesKept) {
+    PADWIN* w = commands->RE_NEWEDITWINDOW(PADSHELLMETODS::untitledName(1));
+    ASSERT_NE(w, nullptr);
+    w->ODCRICHEDIT->setPlainText(QStringLiteral("one\ntwo"));
+    w->setLCHANGE(false);
+    const struct {
+        const char* left;
+        const char* right;
+    } cases[] = {{"0", "1500000"}, {"-5", "7"}, {"5", "2"}};
+    for (const auto& c : cases) {
+        const int messages = ui->messageCount();
+        ui->pushReply(Reply::Ok);
+        ui->pushDialog([&](QDialog* d) {
+            auto* m = qobject_cast<MARGINDIALOG*>(d);
+            m->SLELM->setText(QString::fromLatin1(c.left));
+            m->SLERM->setText(QString::fromLatin1(c.right));
+            m->PBOK->click();
+            EXPECT_EQ(m->result(), 0) << c.left; // the dialog did not end
+            return 1;                            // even a dialog ended with OK changes nothing
+        });
+        w->SETMARGINS();
+        EXPECT_EQ(ui->messageCount(), messages + 1) << c.left;
+        const UiRequest refusal = ui->requestsOf(UiRequest::Kind::Message).last();
+        EXPECT_EQ(refusal.caption, QStringLiteral("Uyarı..."));
+        EXPECT_EQ(refusal.text, pad::marginsRefused());
+        EXPECT_EQ(w->NLEFTMARGIN, 0) << c.left;
+        EXPECT_EQ(w->NRIGHTMARGIN, 11520) << c.left;
+        EXPECT_FALSE(w->LCHANGE()) << c.left;
+        for (QTextBlock b = w->ODCRICHEDIT->document()->begin(); b.isValid(); b = b.next()) {
+            EXPECT_DOUBLE_EQ(b.blockFormat().leftMargin(), 0.0);
+            EXPECT_DOUBLE_EQ(b.blockFormat().rightMargin(), 0.0);
+        }
+    }
+}
+
 // ---- Saving ------------------------------------------------------------------
 
 TEST_F(PadWindow, SaveAsFollowsTheChosenFilter) {
@@ -243,6 +349,9 @@ TEST_F(PadWindow, SaveAsFollowsTheChosenFilter) {
         {"rapor2", 0, "rapor2.TXT", false},
         {"metin.rtf", 0, "metin.rtf", false}, // the filter decides, not the name
         {"notlar.text", 1, "notlar.text.RTF", true},
+        // A filter's pattern that a dialog put into the name is the plain extension.
+        {"KOPYA.[Rr][Tt][Ff]", 1, "KOPYA.RTF", true},
+        {"KOPYA2.[Tt][Xx][Tt]", 0, "KOPYA2.TXT", false},
     };
     for (const Case& c : cases) {
         PADWIN* w = commands->RE_NEWEDITWINDOW(PADSHELLMETODS::untitledName(9));
@@ -452,18 +561,39 @@ TEST_F(PadWindow, EscClosesThroughTheQuestion) {
     EXPECT_FALSE(editorMenuShown()); // the last editor went: the main menu is back
 }
 
-TEST_F(PadWindow, EndingTheProgramAsksAndCancelStopsIt) {
+TEST_F(PadWindow, EndingTheProgramAsksFirstAndCancelStopsIt) {
     commands->WNOTEPAD();
     PADWIN* w = commands->aPadWindows().value(0);
     ASSERT_NE(w, nullptr);
     type(w, "a");
     shell->show();
+    const auto captions = [&] {
+        QStringList out;
+        for (const UiRequest& r : ui->requestsOf(UiRequest::Kind::Message))
+            out << r.caption;
+        return out;
+    };
+    // No to the exit question: nothing else is asked and nothing closes.
+    ui->pushReply(Reply::No);
+    EXPECT_FALSE(shell->close());
+    EXPECT_EQ(captions(), QStringList{QStringLiteral("Çıkış")});
+    // Yes, then Cancel to the document's question: the exit stops, all stays.
+    ui->pushReply(Reply::Yes);
     ui->pushReply(Reply::Cancel);
     EXPECT_FALSE(shell->close());
-    EXPECT_EQ(ui->messageCount(), 1);
+    EXPECT_EQ(captions(), (QStringList{"Çıkış", "Çıkış", "Uyarı..."}));
     EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->LCHANGE());
     EXPECT_EQ(commands->aPadWindows().size(), 1);
     EXPECT_TRUE(editorMenuShown());
+    EXPECT_TRUE(shell->isVisible());
+    // Yes and No: the document's question is asked once and the program ends.
+    ui->pushReply(Reply::Yes);
+    ui->pushReply(Reply::No);
+    EXPECT_TRUE(shell->close());
+    EXPECT_EQ(captions(), (QStringList{"Çıkış", "Çıkış", "Uyarı...", "Çıkış", "Uyarı..."}));
+    EXPECT_TRUE(commands->aPadWindows().isEmpty());
+    EXPECT_FALSE(shell->isVisible());
 }
 
 TEST_F(PadWindow, APrinterThatCannotStartIsReported) {
@@ -476,4 +606,30 @@ TEST_F(PadWindow, APrinterThatCannotStartIsReported) {
     ASSERT_EQ(ui->messageCount(), 1);
     EXPECT_EQ(ui->messageTexts().first(), QStringLiteral("Adsız1 yazdırılamıyor..."));
     EXPECT_EQ(ui->requestsOf(UiRequest::Kind::Message).first().caption, QStringLiteral("Hata..."));
+}
+
+TEST_F(PadWindow, APrintThatFailedLeavesThePrinterReadyForANewSetUp) {
+    PADWIN* w = commands->RE_NEWEDITWINDOW(PADSHELLMETODS::untitledName(1));
+    ASSERT_NE(w, nullptr);
+    type(w, "abc");
+    // A file that cannot be made, then no printer at all.
+    for (const QString& bad : {path("nowhere/out.pdf"), QString()}) {
+        ui->requests.clear();
+        shell->PRINTER()->setOutputFormat(QPrinter::PdfFormat);
+        shell->PRINTER()->setOutputFileName(bad);
+        shell->PRINTER()->setCopyCount(2);
+        w->FILEPRINT();
+        ASSERT_EQ(ui->messageCount(), 1) << bad.toStdString();
+        EXPECT_EQ(shell->PRINTER()->printerState(), QPrinter::Idle);
+        EXPECT_EQ(shell->PRINTER()->copyCount(), 2); // the set-up is kept
+        const QString good = path("printed.pdf");
+        QFile::remove(good);
+        ui->pushPrinter(true, [good](QPrinter* p) { p->setOutputFileName(good); });
+        commands->FILEPRINTERSETUP();
+        EXPECT_EQ(shell->PRINTER()->outputFileName(), good);
+        w->FILEPRINT();
+        EXPECT_EQ(ui->messageCount(), 1) << bad.toStdString();
+        EXPECT_TRUE(readBytes(good).startsWith("%PDF-")) << bad.toStdString();
+        shell->PRINTER()->setCopyCount(1);
+    }
 }

@@ -15,8 +15,36 @@
 #include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
+
+// For as long as it lives, this thread works without the powers that let the
+// superuser write and re-permission other users' files, as an ordinary user
+// would (tests run as root in CI).
+class WithoutFileOverrides {
+  public:
+    WithoutFileOverrides() {
+        if (syscall(SYS_capget, &m_header, m_saved) != 0) return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            reduced[cap / 32].effective &= ~(1u << (cap % 32));
+        m_active = syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~WithoutFileOverrides() {
+        if (m_active) syscall(SYS_capset, &m_header, m_saved);
+    }
+    WithoutFileOverrides(const WithoutFileOverrides&) = delete;
+    WithoutFileOverrides& operator=(const WithoutFileOverrides&) = delete;
+    bool active() const { return m_active; }
+
+  private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_active = false;
+};
 
 using talvor::ItemRow;
 using ui::Reply;
@@ -501,10 +529,70 @@ TEST_F(FileCommands, EscInTheNewFileNameFieldCancels) {
     EXPECT_FALSE(QFileInfo::exists(data + "/Vazgec.TVD"));
 }
 
+// ---- A file that cannot be written -----------------------------------------
+
+TEST_F(FileCommands, AFileWhoseProtectionCannotBeClearedOpensReadOnlyWithTurkishMessages) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give the file to another user";
+    const QString a = makeFile("KORUMALI.TVD", 3);
+    const QByteArray original = readAll(a);
+    // Another user's file, protected against writing.
+    ASSERT_EQ(::chown(QFile::encodeName(a).constData(), 65534, 65534), 0);
+    ASSERT_TRUE(QFile::setPermissions(a, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    WithoutFileOverrides asUser;
+    if (!asUser.active()) GTEST_SKIP() << "capabilities cannot be changed here";
+
+    ASSERT_TRUE(shell->DOOPENFILE(a));
+    auto& s = talvor::state();
+    EXPECT_TRUE(s.isDataFileOpen());
+    EXPECT_EQ(s.aSeri.size(), 3);
+    ASSERT_EQ(script.messageCount(), 1) << script.messageTexts().join('|').toStdString();
+    EXPECT_EQ(boxes()[0].caption, QString::fromUtf8("Uyarı..."));
+    EXPECT_EQ(
+        boxes()[0].text,
+        a + QString::fromUtf8(" dosyasının yazma koruması kaldırılamıyor.\n\nDosya yalnızca okumak için "
+                              "açıldı: değişiklikler bu dosyaya kaydedilemez, Farklı Kaydet ile başka "
+                              "bir dosyaya kaydedilebilir."));
+
+    // Saving into it is refused in Turkish and keeps the changes.
+    s.aSeri.removeLast();
+    s.lSeriDeg = true;
+    shell->FILESAVE();
+    ASSERT_EQ(script.messageCount(), 2);
+    EXPECT_EQ(boxes()[1].text,
+              a + QString::fromUtf8(" veri dosyasına kaydetmede hata! : dosya yalnızca okumak "
+                                    "için açık"));
+    EXPECT_TRUE(s.lSeriDeg);
+    EXPECT_EQ(readAll(a), original);
+
+    // Save-as takes the changes elsewhere.
+    const QString b = data + "/ACIK.TVD";
+    script.pushFile(b);
+    shell->FILESAVEAS();
+    EXPECT_EQ(script.messageCount(), 2);
+    EXPECT_EQ(s.cVeriDosyasi, b);
+    EXPECT_EQ(s.aSeri.size(), 2);
+    EXPECT_FALSE(s.lSeriDeg);
+}
+
+TEST_F(FileCommands, ErrorBoxesCarrySystemErrorsInTurkish) {
+    // A file that cannot even be read: the box has no English in it.
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give the file to another user";
+    const QString a = makeFile("GIZLI.TVD");
+    ASSERT_EQ(::chown(QFile::encodeName(a).constData(), 65534, 65534), 0);
+    ASSERT_TRUE(QFile::setPermissions(a, QFile::Permissions()));
+    WithoutFileOverrides asUser;
+    if (!asUser.active()) GTEST_SKIP() << "capabilities cannot be changed here";
+    EXPECT_FALSE(shell->DOOPENFILE(a));
+    ASSERT_EQ(script.messageCount(), 1);
+    EXPECT_EQ(boxes()[0].text, a + QString::fromUtf8(" veri dosyasını açmada hata! : dosya okumak için "
+                                                     "açılamıyor: Erişim izni yok"));
+}
+
 // ---- Save as --------------------------------------------------------------
 
-TEST_F(FileCommands, SaveAsCopiesTheSavedFileAndOpensTheCopy) {
+TEST_F(FileCommands, SaveAsWritesTheTablesIntoTheChosenFileAndOpensIt) {
     const QString a = makeFile("ESKI.TVD", 3);
+    const QByteArray original = readAll(a);
     ASSERT_TRUE(shell->DOOPENFILE(a));
     auto& s = talvor::state();
     s.aSeri.removeLast();
@@ -519,17 +607,44 @@ TEST_F(FileCommands, SaveAsCopiesTheSavedFileAndOpensTheCopy) {
     EXPECT_EQ(d[0].file.folder, data);
     EXPECT_EQ(script.messageCount(), 0);
     const QString b = data + "/YENI.TVD";
-    EXPECT_EQ(readAll(a), readAll(b));
     EXPECT_EQ(s.cVeriDosyasi, b);
     EXPECT_EQ(shell->windowTitle(), "TALVOR 2.0 - " + b);
     EXPECT_EQ(status(), QString::fromUtf8("Dosya başarıyla farklı kaydedildi..."));
     EXPECT_EQ(s.aSeri.size(), 2);
-    DbfTable old;
-    ASSERT_TRUE(old.open(a));
-    int rows = 0;
-    for (old.goTop(); !old.eof(); old.skip())
-        if (!old.fieldGet("NO").trimmed().isEmpty()) ++rows;
-    EXPECT_EQ(rows, 2);
+    EXPECT_FALSE(s.lSeriDeg);
+    const auto seriesRows = [](const QString& path) {
+        DbfTable t;
+        if (!t.open(path)) return -1;
+        int rows = 0;
+        for (t.goTop(); !t.eof(); t.skip())
+            if (!t.fieldGet("NO").trimmed().isEmpty()) ++rows;
+        return rows;
+    };
+    EXPECT_EQ(seriesRows(b), 2);
+    // The open file is left as it was on disk: the changes went to the new one.
+    EXPECT_EQ(readAll(a), original);
+}
+
+TEST_F(FileCommands, SaveAsWorksWhateverBecameOfTheOpenFile) {
+    // The open file's folder is gone (as good as unwritable): the edits are
+    // still saved under the chosen name.
+    const QString gone = prog + "/gecici";
+    ASSERT_TRUE(QDir().mkpath(gone));
+    const QString a = gone + "/A.TVD";
+    ASSERT_TRUE(QFile::copy(makeFile("KAYNAK.TVD", 3), a));
+    ASSERT_TRUE(shell->DOOPENFILE(a));
+    auto& s = talvor::state();
+    s.aSeri.removeLast();
+    s.lSeriDeg = true;
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+    const QString b = data + "/KURTARILAN.TVD";
+    script.pushFile(b);
+    shell->FILESAVEAS();
+    EXPECT_EQ(script.messageCount(), 0) << script.messageTexts().join('|').toStdString();
+    EXPECT_EQ(s.cVeriDosyasi, b);
+    EXPECT_FALSE(s.lSeriDeg);
+    EXPECT_EQ(s.aSeri.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(a));
 }
 
 TEST_F(FileCommands, SaveAsOntoTheOpenFileOnlyShowsTheStatusMessage) {
@@ -562,6 +677,11 @@ TEST_F(FileCommands, SaveAsNameWithoutExtensionGetsTvd) {
     shell->FILESAVEAS();
     EXPECT_TRUE(QFileInfo::exists(data + "/dorduncu.TVD"));
     EXPECT_EQ(talvor::state().cVeriDosyasi, data + "/dorduncu.TVD");
+    // The filter's any-case pattern in the name is the plain extension.
+    script.pushFile(data + "/KOPYA.[Tt][Vv][Dd]");
+    shell->FILESAVEAS();
+    EXPECT_EQ(talvor::state().cVeriDosyasi, data + "/KOPYA.TVD");
+    EXPECT_FALSE(QFileInfo::exists(data + "/KOPYA.[Tt][Vv][Dd].TVD"));
 }
 
 // A chosen name that is nothing but the extension: the copy still goes into
@@ -604,8 +724,9 @@ TEST_F(FileCommands, SaveAsOverwriteQuestionStopsOnNo) {
     EXPECT_EQ(talvor::state().cVeriDosyasi, b);
 }
 
-TEST_F(FileCommands, AFailedCopyIsReportedAndTheOldFileStaysOpenAndSaved) {
+TEST_F(FileCommands, AFailedSaveAsIsReportedAndTheOldFileStaysOpenWithItsChanges) {
     const QString a = makeFile("A.TVD", 3);
+    const QByteArray original = readAll(a);
     ASSERT_TRUE(shell->DOOPENFILE(a));
     auto& s = talvor::state();
     s.aSeri.removeLast();
@@ -616,11 +737,15 @@ TEST_F(FileCommands, AFailedCopyIsReportedAndTheOldFileStaysOpenAndSaved) {
     const auto b = boxes();
     ASSERT_EQ(b.size(), 1);
     EXPECT_EQ(b[0].caption, "Hata...");
-    EXPECT_TRUE(b[0].text.startsWith(target + QString::fromUtf8(" dosyasına kopyalamada hata! : ")))
+    EXPECT_TRUE(b[0].text.startsWith(target + QString::fromUtf8(" veri dosyasına kaydetmede hata! : ")))
         << b[0].text.toStdString();
     EXPECT_EQ(s.cVeriDosyasi, a);
-    EXPECT_FALSE(s.lSeriDeg);
+    EXPECT_TRUE(s.lSeriDeg);
+    EXPECT_EQ(s.aSeri.size(), 2);
     EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(readAll(a), original);
+    // The changes are still there to be saved.
+    shell->FILESAVE();
     shell->FILECLOSE();
     ASSERT_TRUE(shell->DOOPENFILE(a));
     EXPECT_EQ(s.aSeri.size(), 2);

@@ -361,19 +361,25 @@ TEST_F(ShellFixture, CloseDataWindowsClosesOnlyDataWindowsAndReportsRefusal) {
     stubborn->refuseClose = false;
 }
 
-TEST_F(ShellFixture, ShellCloseIsCancelledWhileAChildStaysOpen) {
+TEST_F(ShellFixture, ShellCloseAsksFirstAndIsCancelledWhileAChildStaysOpen) {
     shell->show();
     auto* stubborn = new Child;
     stubborn->refuseClose = true;
     shell->addChild(stubborn);
+    // The exit question comes first: No leaves the children alone.
+    ui->pushReply(ui::Reply::No);
+    EXPECT_FALSE(shell->close());
+    EXPECT_EQ(ui->messageCount(), 1);
+    EXPECT_TRUE(stubborn->calls.isEmpty());
+    // Yes, and a child that stays open stops the exit.
+    ui->pushReply(ui::Reply::Yes);
     EXPECT_FALSE(shell->close());
     EXPECT_TRUE(shell->isVisible());
-    // The children are asked first: nothing else was asked.
-    EXPECT_TRUE(ui->requests.isEmpty());
+    EXPECT_EQ(stubborn->calls, QStringList{"close"});
     stubborn->refuseClose = false;
-    ui->pushReply(ui::Reply::Yes); // the exit question, where one is asked
+    ui->pushReply(ui::Reply::Yes);
     EXPECT_TRUE(shell->close());
-    EXPECT_TRUE(stubborn->calls.contains("close"));
+    EXPECT_EQ(stubborn->calls.size(), 2);
 }
 
 TEST_F(ShellFixture, WindowArrangementCommands) {

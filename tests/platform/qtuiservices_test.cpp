@@ -9,12 +9,15 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
-#include <memory>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "testmain.h"
 
@@ -87,6 +90,95 @@ TEST(QtUiServices, FontDialogReturnsFontAndColour) {
     QColor unchanged(Qt::red);
     EXPECT_FALSE(qt.fontDialog(nullptr, font, unchanged, false));
     EXPECT_EQ(unchanged, QColor(Qt::red));
+}
+
+TEST(QtUiServices, FontDialogOpensOnTheRealFaceAndGivesBackWhatWasNotChanged) {
+    // "Courier New" is a substituted name here: the dialog must still open on
+    // an upright style, and OK without a change gives the font back as it came.
+    ui::QtUiServices qt;
+    QFont font(QStringLiteral("Courier New"));
+    font.setPixelSize(12);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    const QFont original = font;
+    QColor colour(Qt::black);
+    bool openedItalic = true;
+    QString style;
+    answerModal([&](QWidget* w) {
+        auto* fonts = w->findChild<QFontDialog*>();
+        ASSERT_NE(fonts, nullptr);
+        openedItalic = fonts->currentFont().italic() || fonts->currentFont().style() != QFont::StyleNormal;
+        style = fonts->currentFont().styleName();
+        w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_TRUE(qt.fontDialog(nullptr, font, colour, true));
+    EXPECT_FALSE(openedItalic) << style.toStdString();
+    EXPECT_EQ(font, original);
+    EXPECT_EQ(colour, QColor(Qt::black));
+
+    // Enter in the dialog's lists confirms the whole dialog; the lists are
+    // never hidden inside a dialog that stays open.
+    bool listsHidden = false;
+    answerModal([&](QWidget* w) {
+        auto* fonts = w->findChild<QFontDialog*>();
+        ASSERT_NE(fonts, nullptr);
+        auto* families = fonts->findChild<QListView*>();
+        ASSERT_NE(families, nullptr);
+        QTest::keyClick(families, Qt::Key_Return);
+        if (w->isVisible()) {
+            listsHidden = !fonts->isVisible();
+            static_cast<QDialog*>(w)->reject();
+        }
+    });
+    EXPECT_TRUE(qt.fontDialog(nullptr, font, colour, true));
+    EXPECT_FALSE(listsHidden);
+    EXPECT_EQ(font, original);
+}
+
+TEST(QtUiServices, PlainFileNameTurnsAFiltersPatternIntoItsExtension) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"KOPYA.[Rr][Tt][Ff]", "KOPYA.RTF"},
+        {"/veri/kopya.[Tt][Vv][Dd]", "/veri/kopya.TVD"},
+        {"KOPYA.RTF", "KOPYA.RTF"},
+        {"notlar.[1]", "notlar.[1]"},
+        {"a.[Ab][Cc]", "a.[Ab][Cc]"},
+        {"[Rr]apor", "[Rr]apor"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::plainFileName(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(QtUiServices, SwitchingTheSaveFilterKeepsAPlainName) {
+    ui::QtUiServices qt;
+    const QString dir = talvortest::tempDir();
+    QString shown;
+    answerModal([&](QWidget* w) {
+        auto* fd = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(fd, nullptr);
+        auto* name = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* types = fd->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(types, nullptr);
+        name->setText(QStringLiteral("KOPYA.TXT"));
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down); // the user picks "*.RTF"
+        shown = name->text();
+        static_cast<QDialog*>(fd)->accept();
+    });
+    ui::FileDialogRequest req;
+    req.save = true;
+    req.caption = "Farklı Kaydet";
+    req.folder = dir;
+    req.filters = {"*.TXT (*.[Tt][Xx][Tt])", "*.RTF (*.[Rr][Tt][Ff])"};
+    const ui::FileDialogResult res = qt.fileDialog(nullptr, req);
+    EXPECT_EQ(shown, QStringLiteral("KOPYA.RTF"));
+    EXPECT_TRUE(res.accepted);
+    EXPECT_EQ(res.path, dir + "/KOPYA.RTF");
+    EXPECT_EQ(res.filterIndex, 1);
 }
 
 TEST(QtUiServices, ExecDialogReturnsTheDialogsResult) {

@@ -155,10 +155,13 @@ bool DbfTable::create(const QString& path, const QList<DbfField>& fields, QStrin
 
 bool DbfTable::lock(OpenMode mode) {
     m_lockFile = std::make_unique<QFile>(m_path);
-    if (!m_lockFile->open(QIODevice::ReadWrite)) {
+    const bool readOnly = mode == OpenMode::ReadOnly;
+    if (!m_lockFile->open(readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite)) {
         const QString why = m_lockFile->errorString();
         m_lockFile.reset();
-        return fail(QStringLiteral("dosya yazmak için açılamıyor: ") + why);
+        return fail((readOnly ? QStringLiteral("dosya okumak için açılamıyor: ")
+                              : QStringLiteral("dosya yazmak için açılamıyor: ")) +
+                    why);
     }
     const int how = (mode == OpenMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     if (::flock(m_lockFile->handle(), how) != 0) {
@@ -296,6 +299,7 @@ QByteArray DbfTable::fileBytes() const {
 bool DbfTable::commit() {
     if (!m_open) return fail(QStringLiteral("tablo açık değil"));
     if (!m_modified) return true;
+    if (m_mode == OpenMode::ReadOnly) return fail(QStringLiteral("dosya yalnızca okumak için açık"));
     stampDate(m_header);
     writeU32(m_header, 4, quint32(m_count));
     QString why;
@@ -307,6 +311,15 @@ bool DbfTable::commit() {
     unlock();
     const QString saved = m_error;
     if (!lock(m_mode)) m_error = saved;
+    return true;
+}
+
+bool DbfTable::writeCopy(const QString& path) {
+    if (!m_open) return fail(QStringLiteral("tablo açık değil"));
+    stampDate(m_header);
+    writeU32(m_header, 4, quint32(m_count));
+    QString why;
+    if (!saveWholeFile(path, fileBytes(), &why)) return fail(QStringLiteral("dosya yazılamıyor: ") + why);
     return true;
 }
 

@@ -30,7 +30,8 @@ struct DbfField {
 // goTop() and skip(); recCount() counts them.
 class DbfTable {
   public:
-    enum class OpenMode { Shared, Exclusive };
+    // ReadOnly: shared, the file opened for reading only; commit() refuses.
+    enum class OpenMode { Shared, Exclusive, ReadOnly };
 
     DbfTable();
     ~DbfTable();
@@ -48,12 +49,18 @@ class DbfTable {
     // unreadable file; the table is then not open.
     bool open(const QString& path, OpenMode mode = OpenMode::Shared);
     bool isOpen() const { return m_open; }
+    bool isReadOnly() const { return m_mode == OpenMode::ReadOnly; }
     // Releases the file. Changes not written by commit() are dropped: nothing
     // reaches the disk unless asked for.
     void close();
     // Writes the table to disk when anything changed since open or the last
     // commit. False with errorString() when it could not be written.
     bool commit();
+    // Writes the table as it is in memory to another file (a temporary file
+    // in that file's folder, renamed over it). The table's own file is neither
+    // read nor written, and the table stays on it. False with errorString()
+    // when the other file could not be written.
+    bool writeCopy(const QString& path);
     bool isModified() const { return m_modified; }
 
     QString fileName() const { return m_path; }
