@@ -12,6 +12,9 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace talvor {
 
@@ -26,42 +29,72 @@ FieldGroup group(std::initializer_list<std::pair<const char*, int>> fields) {
     return g;
 }
 
+// The texts of one field already decoded during a load, by their bytes: a
+// value met again shares the first one's text (Qt's texts are shared until
+// written), so the repeated years, quantities, prices and blanks of a large
+// file cost neither a decoding nor memory of their own. A field whose values
+// hardly ever repeat (item names) stops being remembered after a while.
+class FieldTexts {
+  public:
+    explicit FieldTexts(int length) : m_length(size_t(length)) {}
+
+    QString text(const char* data) {
+        if (m_last && std::memcmp(m_last, data, m_length) == 0) return m_lastText;
+        m_last = data;
+        if (!m_remember) return m_lastText = cp1254::decode(data, qsizetype(m_length));
+        const std::string_view key(data, m_length);
+        ++m_looked;
+        if (const auto it = m_seen.find(key); it != m_seen.end()) {
+            ++m_found;
+            return m_lastText = it->second;
+        }
+        m_lastText = cp1254::decode(data, qsizetype(m_length));
+        // After 4096 values, go on remembering only if at least one in eight
+        // had been met before.
+        if (m_looked == 4096 && m_found * 8 < m_looked) {
+            m_remember = false;
+            m_seen = {};
+        } else if (m_seen.size() < kMostValues) {
+            m_seen.emplace(key, m_lastText);
+        }
+        return m_lastText;
+    }
+
+  private:
+    static constexpr size_t kMostValues = 65536;
+    size_t m_length;
+    const char* m_last = nullptr;
+    QString m_lastText;
+    bool m_remember = true;
+    qint64 m_looked = 0;
+    qint64 m_found = 0;
+    // Keys point into the table's records, which do not change while it loads.
+    std::unordered_map<std::string_view, QString> m_seen;
+};
+
 // Reads one group into its item table: a row per record whose key is not
 // blank, each field as stored (spaces of its width where blank).
-//
-// A field is decoded once. A field whose bytes are those of the same field in
-// the row before shares that row's text (Qt's texts are shared until written),
-// so the repeated years, prices and blanks of a large file cost no memory of
-// their own.
 void loadGroup(DbfTable& table, const FieldGroup& g, ItemTable& rows) {
     const qsizetype n = g.names.size();
     QList<int> pos(n);
-    QList<int> length(n);
+    std::vector<FieldTexts> texts;
+    texts.reserve(size_t(n));
     for (qsizetype i = 0; i < n; ++i) {
         pos[i] = table.fieldPos(g.names[i]);
-        length[i] = table.fieldLength(pos[i]);
+        texts.emplace_back(table.fieldLength(pos[i]));
     }
-    QList<const char*> previous(n, nullptr);
-    ItemRow last;
+    const int keyLength = table.fieldLength(pos[0]);
     rows.reserve(rows.size() + table.recCount());
     for (table.goTop(); !table.eof(); table.skip()) {
         const char* key = table.fieldData(pos[0]);
-        if (!key || std::all_of(key, key + length[0], [](char c) { return c == ' '; })) continue;
+        if (!key || std::all_of(key, key + keyLength, [](char c) { return c == ' '; })) continue;
         ItemRow row;
         row.reserve(n);
         for (qsizetype i = 0; i < n; ++i) {
             const char* data = table.fieldData(pos[i]);
-            if (!data) {
-                row.append(QString(g.widths[i], QLatin1Char(' ')));
-            } else if (previous[i] && std::memcmp(previous[i], data, size_t(length[i])) == 0) {
-                row.append(last.at(i));
-            } else {
-                row.append(cp1254::decode(data, length[i]));
-            }
-            previous[i] = data;
+            row.append(data ? texts[size_t(i)].text(data) : QString(g.widths[i], QLatin1Char(' ')));
         }
-        rows.append(row);
-        last = std::move(row);
+        rows.append(std::move(row));
     }
     rows.squeeze();
 }

@@ -382,7 +382,7 @@ quint32 NPPDF::_BUFOUT(const QByteArray& bytes) {
     if (n > kChunkSize) fail(QStringLiteral("Buffer size too large"));
     if (aChunks.empty() || aChunkUsed.back() + n > kChunkSize) {
         if (int(aChunks.size()) >= kMaxChunks) fail(QStringLiteral("PDF file is too large"));
-        aChunks.push_back(std::make_unique<char[]>(kChunkSize));
+        aChunks.push_back(std::make_unique_for_overwrite<char[]>(kChunkSize)); // written before read
         aChunkUsed.push_back(0);
     }
     std::memcpy(aChunks.back().get() + aChunkUsed.back(), bytes.constData(), n);

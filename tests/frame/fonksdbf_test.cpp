@@ -153,6 +153,58 @@ TEST_F(FonksDbfTest, HandWrittenFileLoadsItsGroupsIndependently) {
                 EXPECT_FALSE(f.isEmpty());
 }
 
+// A large file whose fields repeat in every pattern (the same value as the
+// record before, values met long before, values never met again, blanks,
+// Turkish letters, records without a row of a group) loads exactly as the
+// records read one field at a time; an edit of one row touches no other.
+TEST_F(FonksDbfTest, RepeatedValuesOfALargeFileLoadExactlyAndStayApart) {
+    QList<Record> records;
+    for (int i = 0; i < 6000; ++i) {
+        Record r;
+        if (i % 11 != 5) r["YIL1"] = QString::number(i % 30);
+        r["ITEM1"] = QString::fromUtf8("Kalem ığüşöç %1").arg(i);            // never repeats
+        r["ADET1"] = QString::number(i / 3 % 7);                             // runs of three, seven values
+        r["FIAT1"] = i < 5000 ? QString::number(i) : QStringLiteral("12.5"); // repeats only late
+        r["AORAN"] = i % 2 ? QString() : QStringLiteral("10");
+        if (i % 4 == 0) r["NO"] = QString::number(i % 100);
+        r["UYIL"] = QString::fromUtf8("Şubat");
+        records.append(r);
+    }
+    const QString path = dir + "/BUYUK.TVD";
+    writeFile(path, fileBytes(records, QDate(2026, 12, 17)));
+    openFile(path);
+    DBFTOMATS();
+
+    const auto expected = [&](const talvor::FieldGroup& g) {
+        DbfTable t;
+        EXPECT_TRUE(t.open(path));
+        ItemTable rows;
+        for (t.goTop(); !t.eof(); t.skip()) {
+            if (t.fieldGet(g.names.first()).trimmed().isEmpty()) continue;
+            ItemRow r;
+            for (const QString& name : g.names)
+                r.append(t.fieldGet(name));
+            rows.append(r);
+        }
+        return rows;
+    };
+    auto& s = talvor::state();
+    ASSERT_EQ(s.aYatMas.size(), 6000 - 545);
+    EXPECT_EQ(s.aYatMas, expected(talvor::yatMasFields()));
+    EXPECT_EQ(s.aSeri.size(), 1500);
+    EXPECT_EQ(s.aSeri, expected(talvor::seriFields()));
+    EXPECT_TRUE(s.aIsMas.isEmpty());
+
+    const ItemTable before = s.aYatMas;
+    s.aYatMas[1][2].replace(0, 1, QLatin1Char('X'));
+    s.aYatMas[2][5] = QStringLiteral("   99");
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (i != 1 && i != 2) {
+            ASSERT_EQ(s.aYatMas[i], before[i]) << i;
+        }
+    }
+}
+
 TEST_F(FonksDbfTest, TextWithoutAYearIsLostWhenItsGroupIsSaved) {
     const QString path = dir + "/COPY.TVD";
     ASSERT_TRUE(QFile::copy(QString::fromLatin1(TALVOR_TEST_DATA) + "/dbf/handwritten.tvd", path));

@@ -186,13 +186,13 @@ bool DbfTable::open(const QString& path, OpenMode mode) {
     if (!QFileInfo(path).isFile()) return fail(QStringLiteral("dosya bulunamadı"));
     if (!lock(mode)) return false;
     m_lockFile->seek(0);
-    const QByteArray bytes = m_lockFile->readAll();
+    QByteArray bytes = m_lockFile->readAll();
     if (m_lockFile->error() != QFileDevice::NoError) {
         const QString why = m_lockFile->errorString();
         unlock();
         return fail(QStringLiteral("dosya okunamıyor: ") + why);
     }
-    if (!parse(bytes)) {
+    if (!parse(std::move(bytes))) {
         unlock();
         m_header.clear();
         m_fields.clear();
@@ -207,7 +207,7 @@ bool DbfTable::open(const QString& path, OpenMode mode) {
     return true;
 }
 
-bool DbfTable::parse(const QByteArray& bytes) {
+bool DbfTable::parse(QByteArray bytes) {
     const auto notTable = [this] { return fail(QStringLiteral("dosya bir dBASE III tablosu değil")); };
     if (bytes.isEmpty()) return fail(QStringLiteral("dosya boş"));
     if (bytes.size() < kPrefix + kDescriptor + 1) return notTable();
@@ -272,9 +272,8 @@ bool DbfTable::parse(const QByteArray& bytes) {
     if (count > quint32(std::numeric_limits<int>::max() / recordLength))
         return fail(QStringLiteral("dosya başlığı bozuk"));
 
-    QByteArray records = bytes.mid(headerLength, qsizetype(count) * recordLength);
     for (quint32 r = 0; r < count; ++r) {
-        const char flag = records[qsizetype(r) * recordLength];
+        const char flag = bytes.at(headerLength + qsizetype(r) * recordLength);
         if (flag != ' ' && flag != '*') return fail(QStringLiteral("kayıt %1 bozuk").arg(r + 1));
     }
 
@@ -283,7 +282,11 @@ bool DbfTable::parse(const QByteArray& bytes) {
     m_offsets = offsets;
     m_recordLength = recordLength;
     m_count = int(count);
-    m_records = std::move(records);
+    // The records stay in the buffer they were read into (no second copy of
+    // a large file).
+    bytes.truncate(headerLength + qsizetype(count) * recordLength);
+    bytes.remove(0, headerLength);
+    m_records = std::move(bytes);
     return true;
 }
 

@@ -112,7 +112,7 @@ class DbfTable {
 
   private:
     bool fail(const QString& message);
-    bool parse(const QByteArray& bytes);
+    bool parse(QByteArray bytes);
     bool lock(OpenMode mode);
     void unlock();
     char* record(int n);
