@@ -49,8 +49,8 @@ void checkMark(QPainter& p) {
 
 void redCross(QPainter& p) {
     const QColor red(220, 0, 0);
-    outlinedLine(p, QPolygonF({{7, 7}, {24, 24}}), red, 5);
-    outlinedLine(p, QPolygonF({{24, 7}, {7, 24}}), red, 5);
+    outlinedLine(p, QPolygonF(QList<QPointF>{{7, 7}, {24, 24}}), red, 5);
+    outlinedLine(p, QPolygonF(QList<QPointF>{{24, 7}, {7, 24}}), red, 5);
 }
 
 void prohibition(QPainter& p) {
