@@ -432,7 +432,7 @@ void PADWIN::paintEvent(QPaintEvent*) {
     const int W = width();
     const int P = NWIDTH;
     const int base = pad::kRulerHeight; // the strip's lower edge
-    auto y = [base](int h) { return base - h; };
+    auto y = [&](int h) { return base - h; };
     const QColor grey(127, 127, 127);
     const QColor light(191, 191, 191);
 
