@@ -1,0 +1,62 @@
+#pragma once
+// What the edit and date controls share: the commands the date controls send
+// each other, and the few outside services they use (the beep, pop-up menus,
+// the desktop's URL opener, the clock), each replaceable so that tests
+// record them and nothing waits on a person.
+#include <QDate>
+#include <QEvent>
+#include <QList>
+#include <QPoint>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QMenu;
+
+namespace edit {
+
+// Commands between date controls.
+enum DateCommand { CmdToday = 7754, CmdCalendar = 7755 };
+
+// A command sent to a control, in place of WM_COMMAND with its id.
+class CommandEvent : public QEvent {
+  public:
+    explicit CommandEvent(int id) : QEvent(eventType()), m_id(id) {}
+    int id() const { return m_id; }
+    static QEvent::Type eventType();
+
+  private:
+    int m_id;
+};
+
+// Sends the command to the control at once; true when the control took it.
+bool sendCommand(QObject* control, int id);
+
+// The standard beep.
+void beep();
+using BeepHook = std::function<void()>;
+// Replaces the beep (an empty hook puts the real one back).
+void setBeepHook(BeepHook hook);
+
+// Shows a pop-up menu at a global position and returns the chosen action
+// (none when it is dismissed).
+QAction* popUpMenu(QMenu* menu, const QPoint& globalPos);
+using MenuHook = std::function<QAction*(QMenu*, const QPoint&)>;
+void setMenuHook(MenuHook hook);
+
+// Hands a URL to the desktop's opener; true when it was taken.
+bool openUrl(const QUrl& url);
+using UrlHook = std::function<bool(const QUrl&)>;
+void setUrlHook(UrlHook hook);
+
+// Today's date and a monotonic clock in milliseconds.
+QDate today();
+qint64 monotonicMs();
+void setTodayHook(std::function<QDate()> hook);
+void setClockHook(std::function<qint64()> hook);
+
+// AXCONTROLS: the controls of a window, in the order they were made.
+QList<QWidget*> AXCONTROLS(const QWidget* window);
+
+} // namespace edit
