@@ -141,6 +141,10 @@ FileDialogResult QtUiServices::fileDialog(QWidget* owner, const FileDialogReques
     QFileDialog dialog(owner, request.caption, request.folder);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (request.folderOnly) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    }
     dialog.setOption(QFileDialog::ReadOnly, false);
     // The program asks its own overwrite questions, about the name it really writes.
     if (request.save) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);

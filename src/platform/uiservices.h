@@ -23,6 +23,7 @@ enum class Reply { Ok, Cancel, Yes, No };
 
 struct FileDialogRequest {
     bool save = false;
+    bool folderOnly = false; // choose a folder instead of a file
     QString caption;
     QString folder;
     QString fileName;

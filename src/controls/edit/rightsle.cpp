@@ -27,6 +27,7 @@ uint firstDayFromLocale(const QLocale& locale) {
 
 RIGHTSLE::RIGHTSLE(QWidget* owner, int id, const QPoint& point, const QSize& size)
     : QLineEdit(owner), FIRSTDAYOFTHEWEEK(firstDayFromLocale(QLocale::system())), m_id(id) {
+    setProperty("id", id);
     if (size.isValid())
         setGeometry(QRect(point, size));
     else
@@ -224,7 +225,7 @@ void RIGHTSLE::mouseDoubleClickEvent(QMouseEvent* event) {
         MOUSEBUTTONDOUBLECLICK(event);
         return;
     case Mode::Plain:
-        MOUSEBUTTONDOUBLECLICK(event);
+        QLineEdit::mouseDoubleClickEvent(event);
         return;
     }
 }

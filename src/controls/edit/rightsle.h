@@ -72,6 +72,10 @@ class RIGHTSLE : public QLineEdit {
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+
+  public:
+    // Date mode: a left double click opens the calendar; otherwise the
+    // standard edit's handling.
     virtual void MOUSEBUTTONDOUBLECLICK(QMouseEvent* event);
 
   private:
