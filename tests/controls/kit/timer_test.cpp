@@ -45,8 +45,9 @@ class TimerOwner : public QWidget {
   public slots:
     QVariant ONQELTIMER(QObject* control) {
         ticks << control;
+        const QVariant result = answer; // nothing of this object is touched once it is gone
         if (closeOnTick) delete this;
-        return answer;
+        return result;
     }
 };
 
