@@ -2,6 +2,7 @@
 
 #include "filterexpr.h"
 #include "platform/core/rt.h"
+#include "suspendnotifications.h"
 
 #include <QMetaType>
 #include <algorithm>
@@ -46,17 +47,6 @@ namespace {
 
 // Keeps notifications suspended for the life of the guard, also when an
 // exception leaves the operation.
-class Suspend {
-  public:
-    explicit Suspend(ARRAYSERVER* s) : s_(s) { s_->SUSPENDNOTIFICATION(); }
-    ~Suspend() { s_->RESETNOTIFICATION(); }
-    Suspend(const Suspend&) = delete;
-    Suspend& operator=(const Suspend&) = delete;
-
-  private:
-    ARRAYSERVER* s_;
-};
-
 // The runtime's non-exact "=" as SEEK uses it.
 bool seekEquals(const QVariant& first, const QVariant& sought) {
     if (usual::isText(first) && usual::isText(sought)) {
@@ -418,7 +408,7 @@ bool ARRAYSERVER::GOTOP() {
     if (intentRefused()) return true;
     writeBack();
     {
-        Suspend s(this);
+        SuspendNotifications s(this);
         recNo_ = 1;
         eof_ = bof_ = false;
         if (hidden(1)) forwardScan();
@@ -433,7 +423,7 @@ bool ARRAYSERVER::GOBOTTOM() {
     if (intentRefused()) return true;
     writeBack();
     {
-        Suspend s(this);
+        SuspendNotifications s(this);
         recNo_ = count_;
         eof_ = bof_ = false;
         if (hidden(count_)) GOBACKWARD(-1);
@@ -476,7 +466,7 @@ bool ARRAYSERVER::SKIP(qint64 count) {
     if (count == 0) {
         REFRESH();
     } else {
-        Suspend s(this);
+        SuspendNotifications s(this);
         if (count > 0)
             GOFORWARD(count);
         else
@@ -547,7 +537,7 @@ bool ARRAYSERVER::seekWith(const std::function<bool(const RowData&)>& condition)
     if (intentRefused()) return !eof_;
     writeBack();
     {
-        Suspend s(this);
+        SuspendNotifications s(this);
         quint32 found = 0;
         const quint32 n = qMin<quint32>(count_, static_cast<quint32>(rows_->size()));
         for (quint32 r = 1; r <= n && found == 0; ++r) {
@@ -598,7 +588,7 @@ bool ARRAYSERVER::setFilterNow(const FilterBlock& block, const QString& text,
     if (intentRefused()) return filterOn_;
     writeBack();
     {
-        Suspend s(this);
+        SuspendNotifications s(this);
         filter_ = block;
         filterExpr_ = std::move(expr);
         filterText_ = text;
@@ -644,7 +634,7 @@ bool ARRAYSERVER::CLEARFILTER() {
     if (intentRefused()) return !filterOn_;
     writeBack();
     {
-        Suspend s(this);
+        SuspendNotifications s(this);
         filter_ = nullptr;
         filterExpr_.reset();
         filterText_.clear();
@@ -674,7 +664,7 @@ bool ARRAYSERVER::SORT(const FieldRef& field) {
     const int p = FIELDPOS(field);
     if (p == 0) return true;
     {
-        Suspend s(this);
+        SuspendNotifications s(this);
         writeBack();
         const qsizetype n = qMin<qsizetype>(count_, rows_->size());
         auto valueOf = [&](qsizetype i) {

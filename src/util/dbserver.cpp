@@ -2,23 +2,13 @@
 
 #include "filterexpr.h"
 #include "platform/core/rt.h"
+#include "suspendnotifications.h"
 #include "wildseek.h"
 
 #include <QFileInfo>
 #include <algorithm>
 
 namespace {
-
-class Suspend {
-  public:
-    explicit Suspend(DBSERVER* s) : s_(s) { s_->SUSPENDNOTIFICATION(); }
-    ~Suspend() { s_->RESETNOTIFICATION(); }
-    Suspend(const Suspend&) = delete;
-    Suspend& operator=(const Suspend&) = delete;
-
-  private:
-    DBSERVER* s_;
-};
 
 int keyKind(const QVariant& v) {
     if (usual::isText(v)) return 1;
@@ -347,7 +337,7 @@ bool DBSERVER::WILDSEEK(const QVariant& key) {
     NOTIFY(dataserver::IntentToMove);
     bool found = false;
     {
-        Suspend s(this);
+        SuspendNotifications s(this);
         const int p = usual::isText(key) ? WILDPOS(key.toString()) : 0;
         if (p != 0) {
             const QString pattern = key.toString();

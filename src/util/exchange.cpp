@@ -5,22 +5,12 @@
 #include "platform/core/codepage.h"
 #include "platform/core/rt.h"
 #include "platform/core/savefile.h"
+#include "suspendnotifications.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
-
-class Suspend {
-  public:
-    explicit Suspend(ARRAYSERVER* s) : s_(s) { s_->SUSPENDNOTIFICATION(); }
-    ~Suspend() { s_->RESETNOTIFICATION(); }
-    Suspend(const Suspend&) = delete;
-    Suspend& operator=(const Suspend&) = delete;
-
-  private:
-    ARRAYSERVER* s_;
-};
 
 QString fitText(const QString& text, int length) {
     const int len = qMax(0, length);
@@ -169,7 +159,7 @@ bool ARRAYSERVER::exportText(const QString& file, const QString& delimiter, bool
     NOTIFY(dataserver::IntentToMove);
     bool saved;
     {
-        Suspend s(this);
+        SuspendNotifications s(this);
         saved = saveWholeFile(file, cp1254::encode(text));
     }
     NOTIFY(dataserver::FileChange);
@@ -189,7 +179,7 @@ bool ARRAYSERVER::COPYDB(DBSERVER& table) {
     NOTIFY(dataserver::IntentToMove);
     bool ok = true;
     {
-        Suspend s(this);
+        SuspendNotifications s(this);
         QList<int> target;
         for (const FieldSpec& f : structure_)
             target.append(table.FIELDPOS(f.name));
@@ -232,7 +222,7 @@ bool ARRAYSERVER::importRows(const std::function<bool(RowList&)>& produce) {
     NOTIFY(dataserver::IntentToMove);
     bool ok;
     {
-        Suspend s(this);
+        SuspendNotifications s(this);
         RowList added;
         ok = produce(added);
         // Rows read before a failure stay added.
