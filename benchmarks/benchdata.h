@@ -42,7 +42,7 @@ inline bool makeDataFile(const QString& path, int records) {
 inline talvor::ItemRow itemRow(int i, int years, bool withRate) {
     const int quantity = i % 50 + 1;
     const double price = 100.0 + (i * 37 % 1000) / 4.0;
-    talvor::ItemRow row{QString::number((i * 7919) % years).rightJustified(2),
+    talvor::ItemRow row{QString::number(qint64(i) * 7919 % years).rightJustified(2),
                         QStringLiteral("Kalem %1").arg(i).leftJustified(30), amount(quantity, 11),
                         amount(price, 18), amount(quantity * price, 20)};
     if (withRate) row << QStringLiteral("10.00");

@@ -1,7 +1,8 @@
-// Opens a data file of 100,000 records, loads the four item tables from it
-// and saves them all back, and reports the time per record. Run by hand:
-// build with -DTALVOR_BENCHMARKS=ON, then
+// Opens a data file of 100,000 records and loads the four item tables from
+// it; then the same followed by a save of every row, with the time per
+// record. Run by hand: build with -DTALVOR_BENCHMARKS=ON, then
 //   <build>/benchmarks/talvor_dbftable_benchmark
+#include "benchdata.h"
 #include "frame/fonksdbf.h"
 #include "frame/talvorstate.h"
 #include "platform/core/dbftable.h"
@@ -16,44 +17,56 @@ namespace {
 constexpr int kRecords = 100000;
 QTemporaryDir* gDir = nullptr;
 
-QString right(double v, int width) {
-    return QString::number(v, 'f', 2).rightJustified(width);
-}
-
-// Every record holds a row of each group.
-QString makeFile() {
-    const QString path = gDir->path() + "/BUYUK.TVD";
-    talvor::createDataFile(path);
-    DbfTable t;
-    t.open(path, DbfTable::OpenMode::Exclusive);
-    for (int i = 0; i < kRecords; ++i) {
-        t.append();
-        const QString year = QString::number(i % 30).rightJustified(2);
-        for (const char* g : {"1", "2", "3"}) {
-            t.fieldPut(QStringLiteral("YIL") + g, year);
-            t.fieldPut(QStringLiteral("ITEM") + g, QStringLiteral("Kalem %1").arg(i));
-            t.fieldPut(QStringLiteral("ADET") + g, right(i % 50 + 1, 11));
-            t.fieldPut(QStringLiteral("FIAT") + g, right(125.5, 18));
-            t.fieldPut(QStringLiteral("TUTAR") + g, right((i % 50 + 1) * 125.5, 20));
-        }
-        t.fieldPut("AORAN", "10.00");
-        t.fieldPut("NO", QString::number(i % 100).rightJustified(2));
-        t.fieldPut("UYIL", QString::number(1900 + i % 200).rightJustified(8));
-        t.fieldPut("URETIM", right(i * 0.25, 12));
-    }
-    t.commit();
-    t.close();
+// Made once, for both benchmarks.
+const QString& dataFile() {
+    static const QString path = [] {
+        const QString p = gDir->path() + "/BUYUK.TVD";
+        bench::makeDataFile(p, kRecords);
+        return p;
+    }();
     return path;
 }
+
+void openAsDataFile(const std::shared_ptr<DbfTable>& table, const QString& path) {
+    auto& s = talvor::state();
+    s.oVeriDosyasi = table;
+    s.cVeriDosyasi = path;
+}
+
+void closeDataFile(DbfTable& table) {
+    table.close();
+    talvor::state().oVeriDosyasi.reset();
+    talvor::state().resetDataModel();
+}
+
+// Open and load only, as the open command does.
+void BM_OpenLoad(benchmark::State& st) {
+    const QString& path = dataFile();
+    for (auto _ : st) {
+        auto table = std::make_shared<DbfTable>();
+        if (!table->open(path)) {
+            st.SkipWithError(qPrintable(table->errorString()));
+            break;
+        }
+        openAsDataFile(table, path);
+        DBFTOMATS();
+        benchmark::DoNotOptimize(talvor::state().aSeri.size());
+        st.PauseTiming();
+        closeDataFile(*table);
+        st.ResumeTiming();
+    }
+    st.counters["records"] = kRecords;
+}
+BENCHMARK(BM_OpenLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Every text of every row changed, so that a save rewrites every record.
 void touch(talvor::ItemTable& table, int iteration) {
     for (talvor::ItemRow& row : table)
-        row[1] = QStringLiteral("Tur %1").arg(iteration).leftJustified(row[1].size());
+        row.set(1, QStringLiteral("Tur %1").arg(iteration).leftJustified(row[1].size()));
 }
 
 void BM_OpenLoadSave(benchmark::State& st) {
-    static const QString path = makeFile();
+    const QString& path = dataFile();
     auto& s = talvor::state();
     int iteration = 0;
     for (auto _ : st) {
@@ -62,8 +75,7 @@ void BM_OpenLoadSave(benchmark::State& st) {
             st.SkipWithError(qPrintable(table->errorString()));
             break;
         }
-        s.oVeriDosyasi = table;
-        s.cVeriDosyasi = path;
+        openAsDataFile(table, path);
         DBFTOMATS();
         ++iteration;
         touch(s.aYatMas, iteration);
@@ -75,9 +87,7 @@ void BM_OpenLoadSave(benchmark::State& st) {
             st.SkipWithError("save failed");
             break;
         }
-        table->close();
-        s.oVeriDosyasi.reset();
-        s.resetDataModel();
+        closeDataFile(*table);
     }
     st.counters["records"] = kRecords;
     st.counters["per_record"] = benchmark::Counter(kRecords, benchmark::Counter::kIsIterationInvariantRate |

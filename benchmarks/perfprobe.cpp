@@ -6,6 +6,8 @@
 //   talvor_perfprobe save FILE                open + load, change every row, save
 //   talvor_perfprobe pdf FILE PAGES PHOTO     the PDF job (see compare)
 //   talvor_perfprobe appraise ITEMS FOLDER    appraisal + forecast of ITEMS items
+//   talvor_perfprobe appraise-file FILE FOLDER  the same on a data file's items,
+//                                              loaded before the clock starts
 // A process ends without freeing its tables one by one, as the program may.
 #include "analysis/economicreport.h"
 #include "analysis/forecast.h"
@@ -119,7 +121,7 @@ int main(int argc, char** argv) {
         // Every row changed, so that the save rewrites every record.
         for (talvor::ItemTable* t : {&s.aYatMas, &s.aIsMas, &s.aIsGel, &s.aSeri})
             for (talvor::ItemRow& row : *t)
-                row[1] = row[1].isEmpty() ? row[1] : QString(row[1]).replace(0, 1, QLatin1Char('x'));
+                if (!row[1].isEmpty()) row.set(1, QString(row[1]).replace(0, 1, QLatin1Char('x')));
         s.lYatMasDeg = s.lIsMasDeg = s.lIsGelDeg = s.lSeriDeg = true;
         clock.start();
         if (!MATSTODBF()) refuse(QStringLiteral("save failed"));
@@ -142,5 +144,18 @@ int main(int argc, char** argv) {
         appraise(args[2]);
         finish(clock.nsecsElapsed() / 1e9);
     }
-    refuse(QStringLiteral("usage: talvor_perfprobe make-data|make-photo|load|save|pdf|appraise ..."));
+    if (command == QLatin1String("appraise-file") && args.size() == 3) {
+        if (!openAndLoad(args[1])) refuse(QStringLiteral("cannot open ") + args[1]);
+        auto& s = talvor::state();
+        s.nFaiz = 12;
+        s.nIlkYatSure = 2;
+        s.cParaBirimi = QStringLiteral("TL");
+        s.aSecim = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+        QDir().mkpath(args[2]);
+        clock.start();
+        appraise(args[2]);
+        finish(clock.nsecsElapsed() / 1e9, counts());
+    }
+    refuse(QStringLiteral(
+        "usage: talvor_perfprobe make-data|make-photo|load|save|pdf|appraise|appraise-file ..."));
 }

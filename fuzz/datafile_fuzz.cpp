@@ -1,5 +1,6 @@
 // The data-file loader: a .TVD of any bytes is checked and, when it passes,
-// loaded into the four item tables as the open command does.
+// loaded into the four item tables as the open command does, and every field
+// read after the table is gone (the rows decode their fields when read).
 #include "frame/fonksdbf.h"
 #include "frame/talvorstate.h"
 #include "fuzztemp.h"
@@ -19,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DBFTOMATS();
     s.oVeriDosyasi.reset();
     s.cVeriDosyasi.clear();
+    for (const talvor::ItemTable* t : {&s.aYatMas, &s.aIsMas, &s.aIsGel, &s.aSeri})
+        (void)talvor::toStringLists(*t);
     s.aYatMas.clear();
     s.aIsMas.clear();
     s.aIsGel.clear();

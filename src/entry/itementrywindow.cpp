@@ -134,7 +134,7 @@ void ItemEntryWindow::POSTINIT() {
     for (int i = 0; i < names.size(); ++i)
         structure.append({names[i], QStringLiteral("C"), widths[i], 0});
 
-    server_ = std::make_unique<ArrayServer>(structure, table());
+    server_ = std::make_unique<ArrayServer>(structure, talvor::toStringLists(table()));
     if (!server_->used()) return;
 
     USE(server_.get());
@@ -283,7 +283,7 @@ bool ItemEntryWindow::SONKONT() {
         const bool sameFile = now && !file_.expired() && file_.lock() == now;
         if (sameFile && hasServer) {
             st.lNbdHazir = false;
-            table() = server_->data();
+            table() = talvor::toItemTable(server_->data());
             if (owner_) callByName(owner_, QStringLiteral("MI_ENADISABLE"));
             lGirDeg = false;
             tableFlag() = true;

@@ -82,7 +82,7 @@ SERIGIR_WIN::~SERIGIR_WIN() {
 
 void SERIGIR_WIN::POSTINIT() {
     talvor::TalvorState& st = talvor::state();
-    m_server = std::make_unique<ArrayServer>(structure(), st.aSeri);
+    m_server = std::make_unique<ArrayServer>(structure(), talvor::toStringLists(st.aSeri));
     if (!m_server->used()) return;
 
     m_browser->horizontalHeader()->setSectionsMovable(false);
@@ -325,7 +325,7 @@ bool SERIGIR_WIN::SONKONT() {
     const bool sameFile = st.oVeriDosyasi && !m_file.expired() && m_file.lock() == st.oVeriDosyasi;
     if (m_girDeg && hasServer && sameFile) {
         st.lNbdHazir = false;
-        st.aSeri = m_server->data();
+        st.aSeri = talvor::toItemTable(m_server->data());
         if (STANDARDSHELLWINDOW* shell = shellWindow()) shell->MI_ENADISABLE();
         m_girDeg = false;
         st.lSeriDeg = true;

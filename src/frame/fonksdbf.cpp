@@ -4,17 +4,12 @@
 #include "frame/fonksmesaj.h"
 #include "frame/standardshellwindow.h"
 #include "frame/talvorstate.h"
-#include "platform/core/codepage.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
-#include <cstring>
-#include <string_view>
-#include <unordered_map>
-#include <vector>
 
 namespace talvor {
 
@@ -29,72 +24,27 @@ FieldGroup group(std::initializer_list<std::pair<const char*, int>> fields) {
     return g;
 }
 
-// The texts of one field already decoded during a load, by their bytes: a
-// value met again shares the first one's text (Qt's texts are shared until
-// written), so the repeated years, quantities, prices and blanks of a large
-// file cost neither a decoding nor memory of their own. A field whose values
-// hardly ever repeat (item names) stops being remembered after a while.
-class FieldTexts {
-  public:
-    explicit FieldTexts(int length) : m_length(size_t(length)) {}
-
-    QString text(const char* data) {
-        if (m_last && std::memcmp(m_last, data, m_length) == 0) return m_lastText;
-        m_last = data;
-        if (!m_remember) return m_lastText = cp1254::decode(data, qsizetype(m_length));
-        const std::string_view key(data, m_length);
-        ++m_looked;
-        if (const auto it = m_seen.find(key); it != m_seen.end()) {
-            ++m_found;
-            return m_lastText = it->second;
-        }
-        m_lastText = cp1254::decode(data, qsizetype(m_length));
-        // After 4096 values, go on remembering only if at least one in eight
-        // had been met before.
-        if (m_looked == 4096 && m_found * 8 < m_looked) {
-            m_remember = false;
-            m_seen = {};
-        } else if (m_seen.size() < kMostValues) {
-            m_seen.emplace(key, m_lastText);
-        }
-        return m_lastText;
-    }
-
-  private:
-    static constexpr size_t kMostValues = 65536;
-    size_t m_length;
-    const char* m_last = nullptr;
-    QString m_lastText;
-    bool m_remember = true;
-    qint64 m_looked = 0;
-    qint64 m_found = 0;
-    // Keys point into the table's records, which do not change while it loads.
-    std::unordered_map<std::string_view, QString> m_seen;
-};
-
 // Reads one group into its item table: a row per record whose key is not
-// blank, each field as stored (spaces of its width where blank).
+// blank, each field as stored (spaces of its width where the file lacks it).
+// The rows decode their fields from the table's records when asked.
 void loadGroup(DbfTable& table, const FieldGroup& g, ItemTable& rows) {
-    const qsizetype n = g.names.size();
-    QList<int> pos(n);
-    std::vector<FieldTexts> texts;
-    texts.reserve(size_t(n));
-    for (qsizetype i = 0; i < n; ++i) {
-        pos[i] = table.fieldPos(g.names[i]);
-        texts.emplace_back(table.fieldLength(pos[i]));
+    QExplicitlySharedDataPointer<ItemRecords> records(new ItemRecords);
+    records->bytes = table.recordBytes();
+    for (qsizetype i = 0; i < g.names.size(); ++i) {
+        const int pos = table.fieldPos(g.names[i]);
+        records->fields.append({table.fieldOffset(pos), table.fieldLength(pos), g.widths[i]});
     }
-    const int keyLength = table.fieldLength(pos[0]);
+    const ItemRecords::Field key = records->fields.first();
+    const qsizetype recordLength = table.recordLength();
+    const QExplicitlySharedDataPointer<const ItemRecords> shared(records.data());
+    const char* bytes = records->bytes.constData();
+    if (key.offset < 0) return; // no key field: no rows
     rows.reserve(rows.size() + table.recCount());
     for (table.goTop(); !table.eof(); table.skip()) {
-        const char* key = table.fieldData(pos[0]);
-        if (!key || std::all_of(key, key + keyLength, [](char c) { return c == ' '; })) continue;
-        ItemRow row;
-        row.reserve(n);
-        for (qsizetype i = 0; i < n; ++i) {
-            const char* data = table.fieldData(pos[i]);
-            row.append(data ? texts[size_t(i)].text(data) : QString(g.widths[i], QLatin1Char(' ')));
-        }
-        rows.append(std::move(row));
+        const qsizetype at = qsizetype(table.recNo() - 1) * recordLength;
+        const char* k = bytes + at + key.offset;
+        if (std::all_of(k, k + key.length, [](char c) { return c == ' '; })) continue;
+        rows.append(ItemRow(shared, at));
     }
     rows.squeeze();
 }

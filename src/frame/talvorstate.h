@@ -1,4 +1,6 @@
 #pragma once
+#include "frame/itemrow.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -10,11 +12,6 @@
 class DbfTable;
 
 namespace talvor {
-
-// One row of an item table: the fixed-width text fields in the data file's
-// field order; a blank field is spaces of its width.
-using ItemRow = QStringList;
-using ItemTable = QList<ItemRow>;
 
 // One row of a year table.
 struct YearAmount {

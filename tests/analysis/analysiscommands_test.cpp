@@ -227,7 +227,7 @@ TEST_F(AnalysisCommandsTest, AppraisalWithoutAnyYearAmountRowsWritesNothing) {
     auto& s = talvor::state();
     for (auto* table : {&s.aYatMas, &s.aIsMas, &s.aIsGel})
         for (auto& row : *table)
-            row[4] = QString(20, ' ');
+            row.set(4, QString(20, ' '));
     ToneRecorderGuard tones;
     ui::ScriptedUiGuard ui;
     ui->pushDialog(preferences("10", "1", {2}));
@@ -239,7 +239,7 @@ TEST_F(AnalysisCommandsTest, AppraisalWithoutAnyYearAmountRowsWritesNothing) {
 }
 
 TEST_F(AnalysisCommandsTest, AppraisalStopsOnAYearTheTablesCannotHold) {
-    talvor::state().aIsGel[1][0] = QStringLiteral("-3");
+    talvor::state().aIsGel[1].set(0, QStringLiteral("-3"));
     ToneRecorderGuard tones;
     ui::ScriptedUiGuard ui;
     ui->pushDialog(preferences("10", "1", {2, 3}));

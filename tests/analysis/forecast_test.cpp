@@ -40,7 +40,7 @@ TEST(Forecast, SemiAveragesOddCountLeavesTheMiddleOut) {
     EXPECT_DOUBLE_EQ(r.a, 0.0);
     EXPECT_DOUBLE_EQ(r.y, 70.0);
     // The middle value does not enter the averages.
-    talvor::state().aSeri[2][2] = QStringLiteral("        9999");
+    talvor::state().aSeri[2].set(2, QStringLiteral("        9999"));
     r = YORTALAMALAR(QStringLiteral("    2007"));
     EXPECT_DOUBLE_EQ(r.y, 70.0);
 }
@@ -71,7 +71,7 @@ TEST(Forecast, LeastSquares) {
 TEST(Forecast, NotComputableFits) {
     series(2001, {"10", "20", "30", "40"});
     for (auto& row : talvor::state().aSeri)
-        row[0] = QStringLiteral(" 3");
+        row.set(0, QStringLiteral(" 3"));
     const ForecastResult ls = EKKARELER(kYear2006);
     EXPECT_TRUE(std::isnan(ls.a) && std::isnan(ls.b) && std::isnan(ls.y));
     series(2001, {"10"});
@@ -136,7 +136,7 @@ TEST(Forecast, OnlyTheListingAndNegativeSlopes) {
 TEST(Forecast, NotComputableIsWrittenAsSuch) {
     series(2001, {"10", "20", "30", "40"});
     for (auto& row : talvor::state().aSeri)
-        row[0] = QStringLiteral(" 1");
+        row.set(0, QStringLiteral(" 1"));
     talvor::analysis::buildForecastReport(kYear2006, false, false, true);
     const QStringList out = reportLines().mid(7);
     EXPECT_EQ(out.at(6), "     Trend Fonksiyonu: Y = Hesaplanamaz + HesaplanamazX");

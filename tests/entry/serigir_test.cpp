@@ -174,7 +174,7 @@ TEST_F(SeriGir, NoAndAnEmptySeriesChangeNothing) {
 
 TEST_F(SeriGir, DeleteWithTheCursorPastTheLastRowDeletesNothingButRenumbers) {
     ItemTable rows = series(3);
-    rows[1][0] = QStringLiteral(" 7");
+    rows[1].set(0, QStringLiteral(" 7"));
     SERIGIR_WIN* win = open(rows);
     win->server()->goTo(4); // the end of data
     ui->pushReply(ui::Reply::Yes);
@@ -186,7 +186,7 @@ TEST_F(SeriGir, DeleteWithTheCursorPastTheLastRowDeletesNothingButRenumbers) {
 
 TEST_F(SeriGir, CountsTheOtherFilledFieldsOfTheCurrentRow) {
     ItemTable rows = series(2);
-    rows[1][2] = QString(12, QLatin1Char(' '));
+    rows[1].set(2, QString(12, QLatin1Char(' ')));
     SERIGIR_WIN* win = open(rows);
     win->server()->goTo(1);
     EXPECT_EQ(win->KAYITBOSMU(2, 3), 2);

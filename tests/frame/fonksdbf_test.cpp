@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -149,7 +150,7 @@ TEST_F(FonksDbfTest, HandWrittenFileLoadsItsGroupsIndependently) {
     EXPECT_EQ(s.aSeri[11], (ItemRow{"12", "2025    ", "     1450.00"}));
     for (const ItemTable* t : {&s.aYatMas, &s.aIsMas, &s.aSeri})
         for (const ItemRow& r : *t)
-            for (const QString& f : r)
+            for (const QString& f : r.toStringList())
                 EXPECT_FALSE(f.isEmpty());
 }
 
@@ -196,8 +197,8 @@ TEST_F(FonksDbfTest, RepeatedValuesOfALargeFileLoadExactlyAndStayApart) {
     EXPECT_TRUE(s.aIsMas.isEmpty());
 
     const ItemTable before = s.aYatMas;
-    s.aYatMas[1][2].replace(0, 1, QLatin1Char('X'));
-    s.aYatMas[2][5] = QStringLiteral("   99");
+    s.aYatMas[1].set(2, QString(s.aYatMas[1][2]).replace(0, 1, QLatin1Char('X')));
+    s.aYatMas[2].set(5, QStringLiteral("   99"));
     for (qsizetype i = 0; i < before.size(); ++i) {
         if (i != 1 && i != 2) {
             ASSERT_EQ(s.aYatMas[i], before[i]) << i;
@@ -408,4 +409,55 @@ TEST_F(FonksDbfWriterTest, FailedSaveShowsTheErrorAndKeepsTheFlags) {
     DBFTOMATS();
     EXPECT_TRUE(s.aSeri.isEmpty());
     EXPECT_EQ(s.aYatMas.size(), 7);
+}
+
+// The loaded rows read their texts from the records the save writes into:
+// rows saved in another order, with a blank record before them, must each
+// still write their own texts, not what an earlier row left in the record.
+TEST_F(FonksDbfWriterTest, RowsSavedInAnotherOrderEachWriteTheirOwnTexts) {
+    QList<Record> recs = seven();
+    recs.prepend(Record{{"ITEM1", "Yilsiz"}}); // no year: no row, but a record
+    start(recs);
+    auto& s = talvor::state();
+    ASSERT_EQ(s.aYatMas.size(), 7);
+    std::reverse(s.aYatMas.begin(), s.aYatMas.end());
+    const ItemTable reversed = s.aYatMas;
+    s.lYatMasDeg = true;
+    ASSERT_TRUE(MATSTODBF());
+    EXPECT_EQ(s.aYatMas, reversed); // the rows in memory are unchanged by the save
+
+    s.oVeriDosyasi->close();
+    openFile(path);
+    DBFTOMATS();
+    ASSERT_EQ(s.aYatMas.size(), 7);
+    for (int i = 0; i < 7; ++i) {
+        const QString n = QString::number(7 - i);
+        EXPECT_EQ(s.aYatMas[i], row({" " + n, "Yatirim " + n, "", "", "", "   10"}, talvor::yatMasFields()))
+            << i;
+    }
+    EXPECT_EQ(s.aIsMas[0][1].trimmed(), "Masraf 1"); // other groups stay where they were
+}
+
+// Loaded rows keep their texts when the table they came from is changed or
+// closed, and an edit of a row touches neither the table nor the other rows.
+TEST_F(FonksDbfWriterTest, LoadedRowsOutliveAndIgnoreTheirTable) {
+    start(seven());
+    auto& s = talvor::state();
+    const ItemTable loaded = s.aIsGel;
+    ASSERT_EQ(loaded.size(), 7);
+    DbfTable& table = *s.oVeriDosyasi;
+    table.goTo(1);
+    ASSERT_TRUE(table.fieldPut("ITEM3", "Degisti"));
+    s.aIsGel[2].set(1, QStringLiteral("Elle"));
+    EXPECT_EQ(s.aIsGel[0][1].trimmed(), "Gelir 1");
+    EXPECT_EQ(s.aIsGel[2][1], "Elle");
+    EXPECT_EQ(loaded[2][1].trimmed(), "Gelir 3");
+    EXPECT_EQ(table.fieldGet("ITEM3").trimmed(), "Degisti");
+    table.goTo(3);
+    EXPECT_EQ(table.fieldGet("ITEM3").trimmed(), "Gelir 3");
+
+    table.close();
+    s.oVeriDosyasi.reset();
+    EXPECT_EQ(loaded[6],
+              row({" 7", "Gelir 7", "", "", QString::number(700).rightJustified(20)}, talvor::isGelFields()));
 }

@@ -481,3 +481,28 @@ TEST_F(DbfTableTest, FuzzedFilesNeverCrash) {
     }
     EXPECT_GT(opened, 0);
 }
+
+// The record bytes handed out share the table's buffer: moving and reading
+// copy nothing, and each kind of change gives the table a copy of its own,
+// so bytes handed out earlier keep what they held.
+TEST_F(DbfTableTest, RecordBytesAreSharedUntilTheTableChanges) {
+    writeAll(path("T.DBF"), handWritten(true));
+    DbfTable t;
+    ASSERT_TRUE(t.open(path("T.DBF")));
+    const QByteArray loaded = t.recordBytes();
+    ASSERT_EQ(loaded.size(), 3 * t.recordLength());
+    EXPECT_EQ(t.fieldOffset(t.fieldPos("QTY")), 7);
+    EXPECT_EQ(t.fieldOffset(0), -1);
+    for (t.goTop(); !t.eof(); t.skip())
+        (void)t.fieldGet("NAME"), (void)t.isDeleted(), (void)t.value(2);
+    EXPECT_EQ(t.recordBytes().constData(), loaded.constData());
+
+    t.goTo(2);
+    ASSERT_TRUE(t.recall()); // the deletion mark alone
+    const QByteArray recalled = t.recordBytes();
+    t.goTo(1);
+    ASSERT_TRUE(t.fieldPut("NAME", "KIRAZ"));
+    EXPECT_EQ(loaded, QByteArray(" ELMA   12.5*ARMUT   3.0 \xDE\x45KER   0.5"));
+    EXPECT_EQ(recalled, QByteArray(" ELMA   12.5 ARMUT   3.0 \xDE\x45KER   0.5"));
+    EXPECT_EQ(t.recordBytes(), QByteArray(" KIRAZ  12.5 ARMUT   3.0 \xDE\x45KER   0.5"));
+}

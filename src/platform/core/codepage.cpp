@@ -1,5 +1,6 @@
 #include "codepage.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -33,14 +34,32 @@ char16_t mapByte(unsigned char b) {
 
 struct Reverse {
     // Characters up to U+00FF that are not the byte of the same value are absent
-    // (-1); the rest of the table is searched in the short high list.
+    // (-1); the characters above U+00FF are looked up in `high`, in order.
     std::array<short, 256> low{};
+    struct Above {
+        char16_t ch;
+        unsigned char byte;
+    };
+    std::array<Above, 64> high{};
+    int highCount = 0;
     Reverse() {
         low.fill(-1);
         for (int b = 0; b < 256; ++b) {
             const char16_t c = mapByte(static_cast<unsigned char>(b));
-            if (c < 256) low[c] = static_cast<short>(b);
+            if (c < 256)
+                low[c] = static_cast<short>(b);
+            else
+                high[highCount++] = {c, static_cast<unsigned char>(b)};
         }
+        std::sort(high.begin(), high.begin() + highCount,
+                  [](const Above& a, const Above& b) { return a.ch < b.ch; });
+    }
+    int byteOf(char16_t u) const {
+        if (u < 256) return low[u];
+        const auto end = high.begin() + highCount;
+        const auto it =
+            std::lower_bound(high.begin(), end, u, [](const Above& a, char16_t c) { return a.ch < c; });
+        return it != end && it->ch == u ? it->byte : -1;
     }
 };
 
@@ -62,19 +81,15 @@ const Forward& forward() {
     return f;
 }
 
-// The byte of a character, '?' where the code page has none; a surrogate pair
-// counts as one character.
-inline char byteOf(const QString& text, qsizetype& i, const std::array<short, 256>& low) {
-    const char16_t u = text.at(i).unicode();
-    if (u < 256) {
-        const short b = low[u];
-        return b < 0 ? '?' : static_cast<char>(b);
-    }
-    if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+// The byte of the character at `i`, '?' where the code page has none; a
+// surrogate pair counts as one character (`i` is moved past it).
+inline char byteOf(const char16_t* text, qsizetype size, qsizetype& i, const Reverse& r) {
+    const char16_t u = text[i];
+    if (QChar::isHighSurrogate(u) && i + 1 < size && QChar::isLowSurrogate(text[i + 1])) {
         ++i;
         return '?';
     }
-    const int b = cp1254::fromUnicode(QChar(u));
+    const int b = r.byteOf(u);
     return b < 0 ? '?' : static_cast<char>(b);
 }
 
@@ -87,11 +102,7 @@ QChar toUnicode(unsigned char byte) {
 }
 
 int fromUnicode(QChar ch) {
-    const char16_t u = ch.unicode();
-    if (u < 256) return reverse().low[u];
-    for (int b = 0x80; b < 256; ++b)
-        if (mapByte(static_cast<unsigned char>(b)) == u) return b;
-    return -1;
+    return reverse().byteOf(ch.unicode());
 }
 
 QString decode(const char* data, qsizetype size) {
@@ -109,21 +120,18 @@ QString decode(const QByteArray& bytes) {
 }
 
 qsizetype encodeInto(const QString& text, char* out, qsizetype room) {
-    const auto& low = reverse().low;
+    const Reverse& r = reverse();
+    const auto* from = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
     qsizetype n = 0;
-    for (qsizetype i = 0; i < text.size() && n < room; ++i)
-        out[n++] = byteOf(text, i, low);
+    for (qsizetype i = 0; i < size && n < room; ++i)
+        out[n++] = byteOf(from, size, i, r);
     return n;
 }
 
 QByteArray encode(const QString& text) {
     QByteArray out(text.size(), Qt::Uninitialized);
-    const auto& low = reverse().low;
-    char* to = out.data();
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        to[n++] = byteOf(text, i, low);
-    out.truncate(n);
+    out.truncate(encodeInto(text, out.data(), out.size()));
     return out;
 }
 

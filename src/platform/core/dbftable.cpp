@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <sys/file.h>
+#include <sys/mman.h>
 
 namespace {
 
@@ -178,6 +179,34 @@ void DbfTable::unlock() {
     }
 }
 
+namespace {
+
+// The whole file in one buffer. A large buffer is offered huge pages, so a
+// table of tens of megabytes is not read and walked 4 KB page by 4 KB page.
+QByteArray readWhole(QFile& file) {
+    const qint64 expected = file.size();
+    if (expected <= 0 || expected >= std::numeric_limits<qsizetype>::max() / 2) return file.readAll();
+    QByteArray bytes(qsizetype(expected), Qt::Uninitialized);
+    constexpr quintptr kHuge = quintptr(2) << 20;
+    if (expected >= qint64(4 * kHuge)) {
+        const quintptr from = (quintptr(bytes.data()) + kHuge - 1) & ~(kHuge - 1);
+        const quintptr to = (quintptr(bytes.data()) + quintptr(expected)) & ~(kHuge - 1);
+        if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    }
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const qint64 n = file.read(bytes.data() + got, bytes.size() - got);
+        if (n <= 0) break;
+        got += qsizetype(n);
+    }
+    bytes.truncate(got);
+    // A file that grew since its size was taken is read to its end.
+    if (got == qsizetype(expected) && file.error() == QFileDevice::NoError) bytes.append(file.readAll());
+    return bytes;
+}
+
+} // namespace
+
 bool DbfTable::open(const QString& path, OpenMode mode) {
     if (m_open) close();
     m_error.clear();
@@ -186,7 +215,7 @@ bool DbfTable::open(const QString& path, OpenMode mode) {
     if (!QFileInfo(path).isFile()) return fail(QStringLiteral("dosya bulunamadı"));
     if (!lock(mode)) return false;
     m_lockFile->seek(0);
-    QByteArray bytes = m_lockFile->readAll();
+    QByteArray bytes = readWhole(*m_lockFile);
     if (m_lockFile->error() != QFileDevice::NoError) {
         const QString why = m_lockFile->errorString();
         unlock();
@@ -346,7 +375,7 @@ int DbfTable::fieldPos(const QString& name) const {
     return 0;
 }
 
-char* DbfTable::record(int n) {
+char* DbfTable::writableRecord(int n) {
     return m_records.data() + qsizetype(n - 1) * m_recordLength;
 }
 
@@ -386,6 +415,11 @@ int DbfTable::fieldLength(int pos) const {
     return m_fields[pos - 1].length;
 }
 
+int DbfTable::fieldOffset(int pos) const {
+    if (pos < 1 || pos > m_fields.size()) return -1;
+    return m_offsets[pos - 1];
+}
+
 QString DbfTable::fieldGet(int pos) const {
     const char* data = fieldData(pos);
     if (!data) return {};
@@ -423,7 +457,7 @@ bool DbfTable::fieldPut(int pos, const QString& text) {
     if (eof()) return fail(QStringLiteral("geçerli kayıt yok (dosya sonu)"));
     if (pos < 1 || pos > m_fields.size()) return fail(QStringLiteral("böyle bir alan yok"));
     const DbfField& f = m_fields[pos - 1];
-    char* target = record(m_recno) + m_offsets[pos - 1];
+    char* target = writableRecord(m_recno) + m_offsets[pos - 1];
     if (f.type != 'N') {
         // Text padded with spaces to the width, cut at it; encoded straight
         // into a buffer of the widest field.
@@ -494,7 +528,7 @@ bool DbfTable::isDeleted() const {
 bool DbfTable::deleteRecord() {
     if (!m_open || eof()) return fail(QStringLiteral("geçerli kayıt yok (dosya sonu)"));
     if (record(m_recno)[0] != '*') {
-        record(m_recno)[0] = '*';
+        writableRecord(m_recno)[0] = '*';
         m_modified = true;
     }
     return true;
@@ -503,7 +537,7 @@ bool DbfTable::deleteRecord() {
 bool DbfTable::recall() {
     if (!m_open || eof()) return fail(QStringLiteral("geçerli kayıt yok (dosya sonu)"));
     if (record(m_recno)[0] != ' ') {
-        record(m_recno)[0] = ' ';
+        writableRecord(m_recno)[0] = ' ';
         m_modified = true;
     }
     return true;

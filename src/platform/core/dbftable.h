@@ -92,6 +92,14 @@ class DbfTable {
     // them, not decoded), or nullptr at end of file or for an unknown field.
     const char* fieldData(int pos) const;
     int fieldLength(int pos) const;
+    // Where a field lies inside a record (byte 0 is the deletion mark), or
+    // -1 for an unknown field.
+    int fieldOffset(int pos) const;
+    // The stored bytes of every record, deleted ones included, one after
+    // another, recordLength() bytes each. Shared, not copied: the table makes
+    // its own copy when it next changes a record.
+    QByteArray recordBytes() const { return m_records; }
+    int recordLength() const { return m_recordLength; }
     // The field as a value: C text, N double, D date (null when blank), L bool.
     QVariant value(int pos) const;
     // Writes a field of the current record: C text is padded with spaces on
@@ -115,7 +123,8 @@ class DbfTable {
     bool parse(QByteArray bytes);
     bool lock(OpenMode mode);
     void unlock();
-    char* record(int n);
+    // Writing detaches the records from anyone sharing them; reading must not.
+    char* writableRecord(int n);
     const char* record(int n) const;
     QByteArray fileBytes() const;
 
