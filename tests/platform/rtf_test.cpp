@@ -221,6 +221,12 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("Ğı")},
         ReadCase{"code page 1252 document", "{\\rtf1\\ansi\\ansicpg1252 \\'d0\\'e9}", ReadStatus::Ok,
                  QStringLiteral("Ðé")},
+        ReadCase{"unescaped bytes in the document's code page",
+                 "{\\rtf1\\ansi\\ansicpg1252 a\xd0\xe9"
+                 "b}",
+                 ReadStatus::Ok, QStringLiteral("aÐéb")},
+        ReadCase{"unescaped bytes in code page 1254", "{\\rtf1\\ansi\\ansicpg1254 a\xd0\xfd b}",
+                 ReadStatus::Ok, QStringLiteral("aĞı b")},
         ReadCase{"font character set overrides the document code page",
                  "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset162 "
                  "B;}}\\f1\\'d0\\f0\\'d0}",

@@ -273,6 +273,8 @@ class Reader {
                     textChar(QChar(u'\t'));
                 } else if (uchar(c) < 0x20) {
                     break;
+                } else if (skipCount_ == 0 && st().dest == Dest::Text && !st().hidden) {
+                    plainRun(pos_ - 1);
                 } else {
                     byteChar(uchar(c));
                 }
@@ -528,6 +530,24 @@ class Reader {
             return;
         }
         textChar(decoder_.decode(codePageNow(), byte));
+    }
+
+    static bool isPlain(char c) { return uchar(c) >= 0x20 && c != '\\' && c != '{' && c != '}'; }
+
+    // The plain bytes of text from `start` on, decoded in one go (a report's
+    // line is one such run).
+    void plainRun(qsizetype start) {
+        qsizetype end = start;
+        while (end < in_.size() && isPlain(in_.at(end)))
+            ++end;
+        const int codePage = codePageNow();
+        if (codePage == 1254) {
+            pending_ += cp1254::decode(in_.constData() + start, end - start);
+        } else {
+            for (qsizetype i = start; i < end; ++i)
+                pending_ += decoder_.decode(codePage, uchar(in_.at(i)));
+        }
+        pos_ = end;
     }
 
     void commitFontName() {
