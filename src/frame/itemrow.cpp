@@ -13,11 +13,7 @@ QString ItemRow::at(qsizetype i) const {
 
 void ItemRow::ownTexts() {
     if (!m_records) return;
-    QStringList texts;
-    texts.reserve(size());
-    for (qsizetype i = 0; i < size(); ++i)
-        texts.append(at(i));
-    m_fields = std::move(texts);
+    m_fields = toStringList();
     m_records.reset();
 }
 
