@@ -1,5 +1,7 @@
 #include "ftarray.h"
 
+#include "platform/core/rt.h"
+
 #include <QVariantList>
 
 namespace {
@@ -17,23 +19,9 @@ void range(qsizetype length, const QVariant& start, const QVariant& end, qsizety
 }
 
 double valueOf(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return v.toDouble();
-    case QMetaType::QString:
-        return static_cast<double>(v.toString().size());
-    default:
-        return 0.0;
-    }
+    if (rt::isNumber(v)) return v.toDouble();
+    if (v.typeId() == QMetaType::QString) return static_cast<double>(v.toString().size());
+    return 0.0;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "qeltimer.h"
 
+#include "platform/core/rt.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QTimer>
@@ -104,23 +106,7 @@ QELTIMER& QELTIMER::STOP() {
 
 quint32 QELTIMER::setINTERVAL(const QVariant& intervalMs) {
     bool ok = false;
-    double value = 0;
-    switch (intervalMs.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        value = intervalMs.toDouble(&ok);
-        break;
-    default:
-        break;
-    }
+    const double value = rt::isNumber(intervalMs) ? intervalMs.toDouble(&ok) : 0.0;
     if (!ok || std::isnan(value)) return m_interval;
     const bool wasRunning = m_running;
     STOP();

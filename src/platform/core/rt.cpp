@@ -116,6 +116,24 @@ QString groupedNumberText(double value, int decimals) {
     return buildNumber(value, decimals, true);
 }
 
+bool isNumber(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
 double numberFromText(const QString& text) {
     const Settings& s = settings();
     qsizetype i = 0;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <QVariant>
 
 namespace rt {
 
@@ -51,6 +52,10 @@ QString timeText(const QTime& time);
 QString numberText(double value, int decimals = -1);
 // The same with "," between groups of thousands.
 QString groupedNumberText(double value, int decimals = -1);
+// True for a value of one of the number types (integers of any width,
+// float, double); a text of digits is no number.
+bool isNumber(const QVariant& value);
+
 // The number of a text: leading blanks skipped, "." as decimal separator,
 // "," between thousands ignored, 0 when it does not begin with a number.
 double numberFromText(const QString& text);
