@@ -7,9 +7,8 @@
 #include "analysis/reportfile.h"
 #include "analysis/yeartables.h"
 #include "benchdata.h"
-#include "platform/uiservices.h"
+#include "benchmain.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -44,14 +43,5 @@ BENCHMARK(BM_AppraisalAndForecast)->Unit(benchmark::kMillisecond)->Arg(1000000)-
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ui::ScriptedUiServices quiet;
-    ui::setServices(&quiet);
-    QTemporaryDir dir;
-    gDir = &dir;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ui::setServices(nullptr);
-    return 0;
+    return bench::runBenchmarks(argc, argv, gDir);
 }

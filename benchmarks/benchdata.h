@@ -1,12 +1,12 @@
 #pragma once
 // Inputs shared by the benchmarks and the comparison probe: a data file of
-// many records, item tables of many rows, a photograph.
+// many records and its loading, item tables of many rows.
 #include "frame/fonksdbf.h"
 #include "frame/talvorstate.h"
 #include "platform/core/dbftable.h"
 
-#include <QImage>
 #include <QString>
+#include <memory>
 
 namespace bench {
 
@@ -79,13 +79,27 @@ inline void fillItems(int items) {
     s.aSecim = {1, 2, 3, 4, 5, 6, 7, 8, 9};
 }
 
-// A 120 x 80 colour photograph as JPEG.
-inline bool makePhoto(const QString& path) {
-    QImage photo(120, 80, QImage::Format_RGB32);
-    for (int y = 0; y < photo.height(); ++y)
-        for (int x = 0; x < photo.width(); ++x)
-            photo.setPixel(x, y, qRgb(x * 2, y * 3, (x + y) % 256));
-    return photo.save(path, "JPG", 85);
+// Opens `path` as the program's data file and loads its four tables, as the
+// open command does. False with the reason in `why` when it does not open.
+inline bool openAndLoad(const QString& path, QString* why = nullptr) {
+    auto table = std::make_shared<DbfTable>();
+    if (!table->open(path)) {
+        if (why) *why = table->errorString();
+        return false;
+    }
+    auto& s = talvor::state();
+    s.oVeriDosyasi = table;
+    s.cVeriDosyasi = path;
+    DBFTOMATS();
+    return true;
+}
+
+// Closes the data file again and empties the data model.
+inline void closeDataFile() {
+    auto& s = talvor::state();
+    if (s.oVeriDosyasi) s.oVeriDosyasi->close();
+    s.oVeriDosyasi.reset();
+    s.resetDataModel();
 }
 
 } // namespace bench

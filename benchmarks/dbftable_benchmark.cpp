@@ -3,12 +3,11 @@
 // record. Run by hand: build with -DTALVOR_BENCHMARKS=ON, then
 //   <build>/benchmarks/talvor_dbftable_benchmark
 #include "benchdata.h"
+#include "benchmain.h"
 #include "frame/fonksdbf.h"
 #include "frame/talvorstate.h"
 #include "platform/core/dbftable.h"
-#include "platform/uiservices.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -27,32 +26,23 @@ const QString& dataFile() {
     return path;
 }
 
-void openAsDataFile(const std::shared_ptr<DbfTable>& table, const QString& path) {
-    auto& s = talvor::state();
-    s.oVeriDosyasi = table;
-    s.cVeriDosyasi = path;
-}
-
-void closeDataFile(DbfTable& table) {
-    table.close();
-    talvor::state().oVeriDosyasi.reset();
-    talvor::state().resetDataModel();
+// Opens and loads the data file; false (the benchmark skipped with the
+// reason) when it does not open.
+bool openAndLoad(benchmark::State& st) {
+    QString why;
+    if (bench::openAndLoad(dataFile(), &why)) return true;
+    st.SkipWithError(qPrintable(why));
+    return false;
 }
 
 // Open and load only, as the open command does.
 void BM_OpenLoad(benchmark::State& st) {
-    const QString& path = dataFile();
+    dataFile(); // made before the clock runs
     for (auto _ : st) {
-        auto table = std::make_shared<DbfTable>();
-        if (!table->open(path)) {
-            st.SkipWithError(qPrintable(table->errorString()));
-            break;
-        }
-        openAsDataFile(table, path);
-        DBFTOMATS();
+        if (!openAndLoad(st)) break;
         benchmark::DoNotOptimize(talvor::state().aSeri.size());
         st.PauseTiming();
-        closeDataFile(*table);
+        bench::closeDataFile();
         st.ResumeTiming();
     }
     st.counters["records"] = kRecords;
@@ -66,17 +56,11 @@ void touch(talvor::ItemTable& table, int iteration) {
 }
 
 void BM_OpenLoadSave(benchmark::State& st) {
-    const QString& path = dataFile();
+    dataFile();
     auto& s = talvor::state();
     int iteration = 0;
     for (auto _ : st) {
-        auto table = std::make_shared<DbfTable>();
-        if (!table->open(path)) {
-            st.SkipWithError(qPrintable(table->errorString()));
-            break;
-        }
-        openAsDataFile(table, path);
-        DBFTOMATS();
+        if (!openAndLoad(st)) break;
         ++iteration;
         touch(s.aYatMas, iteration);
         touch(s.aIsMas, iteration);
@@ -87,7 +71,7 @@ void BM_OpenLoadSave(benchmark::State& st) {
             st.SkipWithError("save failed");
             break;
         }
-        closeDataFile(*table);
+        bench::closeDataFile();
     }
     st.counters["records"] = kRecords;
     st.counters["per_record"] = benchmark::Counter(kRecords, benchmark::Counter::kIsIterationInvariantRate |
@@ -98,14 +82,5 @@ BENCHMARK(BM_OpenLoadSave)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ui::ScriptedUiServices quiet;
-    ui::setServices(&quiet);
-    QTemporaryDir dir;
-    gDir = &dir;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ui::setServices(nullptr);
-    return 0;
+    return bench::runBenchmarks(argc, argv, gDir);
 }

@@ -15,6 +15,7 @@
 #include "analysis/yeartables.h"
 #include "benchdata.h"
 #include "pdf/nppdf.h"
+#include "pdfjob.h"
 #include "platform/uiservices.h"
 
 #include <QCoreApplication>
@@ -37,16 +38,6 @@ namespace {
     _exit(2);
 }
 
-bool openAndLoad(const QString& path) {
-    auto& s = talvor::state();
-    auto table = std::make_shared<DbfTable>();
-    if (!table->open(path)) return false;
-    s.oVeriDosyasi = table;
-    s.cVeriDosyasi = path;
-    DBFTOMATS();
-    return true;
-}
-
 QString counts() {
     const auto& s = talvor::state();
     return QStringLiteral("rows %1 %2 %3 %4")
@@ -56,23 +47,12 @@ QString counts() {
         .arg(s.aSeri.size());
 }
 
-// The PDF job: per page a centred title cell, 30 rows of three bordered
-// cells (the middle one right-aligned), a justified paragraph and the photo.
+// The PDF job: the shared text page and the photo on each page.
 void pdfJob(const QString& file, int pages, const QString& photo) {
-    const QByteArray text = "Harvest of the year, item by item: cost, quantity, unit price and amount.";
     NPPDF pdf("P", "mm", QStringLiteral(TALVOR_BINARY_DIR "/fonts/"), QString());
     pdf.OPEN();
     for (int page = 0; page < pages; ++page) {
-        pdf.ADDPAGE();
-        pdf.SETFONT("helvetica", "B", 12);
-        pdf.CELL(0, 8, "Page " + QByteArray::number(page + 1), 1, 1, "C");
-        pdf.SETFONT("times", "", 10);
-        for (int row = 0; row < 30; ++row) {
-            pdf.CELL(60, 6, text.left(30), 1, 0);
-            pdf.CELL(40, 6, QByteArray::number(row * 1234.5, 'f', 2), 1, 0, "R");
-            pdf.CELL(0, 6, text.mid(30), 1, 1);
-        }
-        pdf.MULTICELL(0, 5, text + " " + text + " " + text, 0, "J");
+        bench::textPage(pdf, page);
         pdf.IMAGE(photo, 10, 240, 30);
     }
     pdf.OUTPUT(file);
@@ -112,11 +92,11 @@ int main(int argc, char** argv) {
     }
     if (command == QLatin1String("load") && args.size() == 2) {
         clock.start();
-        if (!openAndLoad(args[1])) refuse(QStringLiteral("cannot open ") + args[1]);
+        if (!bench::openAndLoad(args[1])) refuse(QStringLiteral("cannot open ") + args[1]);
         finish(clock.nsecsElapsed() / 1e9, counts());
     }
     if (command == QLatin1String("save") && args.size() == 2) {
-        if (!openAndLoad(args[1])) refuse(QStringLiteral("cannot open ") + args[1]);
+        if (!bench::openAndLoad(args[1])) refuse(QStringLiteral("cannot open ") + args[1]);
         auto& s = talvor::state();
         // Every row changed, so that the save rewrites every record.
         for (talvor::ItemTable* t : {&s.aYatMas, &s.aIsMas, &s.aIsGel, &s.aSeri})
@@ -145,7 +125,7 @@ int main(int argc, char** argv) {
         finish(clock.nsecsElapsed() / 1e9);
     }
     if (command == QLatin1String("appraise-file") && args.size() == 3) {
-        if (!openAndLoad(args[1])) refuse(QStringLiteral("cannot open ") + args[1]);
+        if (!bench::openAndLoad(args[1])) refuse(QStringLiteral("cannot open ") + args[1]);
         auto& s = talvor::state();
         s.nFaiz = 12;
         s.nIlkYatSure = 2;
