@@ -1,10 +1,12 @@
 #include "iconartwork.h"
 
 #include <QFont>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -291,8 +293,8 @@ void bluePrinter(QPainter& p) {
     p.setPen(QPen(QColor(80, 80, 80), 0.8));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(4, 0.8, 7, 5));
-    p.setPen(QPen(QColor(0, 30, 130), 1));
-    p.setBrush(QColor(30, 90, 220));
+    p.setPen(QPen(QColor(0, 0, 128), 1));
+    p.setBrush(QColor(0, 0, 255));
     p.drawRoundedRect(QRectF(0.8, 5, 13.4, 6.5), 1.2, 1.2);
     p.setPen(QPen(QColor(80, 80, 80), 0.8));
     p.setBrush(Qt::white);
@@ -338,8 +340,8 @@ void magnifier(QPainter& p) {
 }
 
 void calculator(QPainter& p) {
-    p.setPen(QPen(QColor(0, 30, 130), 1));
-    p.setBrush(QColor(30, 90, 220));
+    p.setPen(QPen(QColor(0, 0, 128), 1));
+    p.setBrush(QColor(0, 0, 255));
     p.drawRoundedRect(QRectF(2, 0.5, 11, 14), 1.5, 1.5);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(190, 240, 190));
@@ -403,13 +405,14 @@ void treeWithTriangle(QPainter& p) {
 }
 
 void bigLeftArrow(QPainter& p) {
-    QLinearGradient fill(0, 4, 0, 27);
-    fill.setColorAt(0, QColor(90, 150, 255));
-    fill.setColorAt(1, QColor(0, 40, 200));
-    p.setPen(QPen(QColor(0, 20, 110), 1.2));
-    p.setBrush(fill);
+    p.setPen(QPen(QColor(0, 0, 128), 1.2));
+    p.setBrush(QColor(0, 0, 255));
     p.drawPolygon(
         QPolygonF({{1.5, 15}, {14, 2.5}, {14, 9.5}, {29.5, 9.5}, {29.5, 20.5}, {14, 20.5}, {14, 27.5}}));
+    // A light edge along the top of the shaft and head.
+    p.setPen(QPen(QColor(0, 255, 255), 1));
+    p.drawPolyline(QPolygonF({{4, 15}, {12.5, 6.5}}));
+    p.drawLine(QPointF(15.5, 11), QPointF(28, 11));
 }
 
 void columnChart(QPainter& p) {
@@ -484,12 +487,16 @@ QImage transparentImage(int size) {
     return image;
 }
 
+// Pictures of 16-colour icons are drawn without smoothing, so that their edges
+// stay in the colours they were drawn with; 256-colour ones are smoothed inside
+// and get a hard outer edge from the mask.
 QImage renderPicture(const IconSet& set) {
     QImage image = transparentImage(set.size);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::Antialiasing, set.colours > 16);
     set.draw(p);
-    return image;
+    p.end();
+    return reduceToIconColours(image, set.colours);
 }
 
 // The picture's outline in one colour.
@@ -501,12 +508,17 @@ QImage shadowOf(const QImage& picture, const QColor& colour) {
     return shadow;
 }
 
+// The drop shadows: dark grey under the raised picture, light grey under the
+// pressed one (both standard colours).
+const QColor kUpShadow(128, 128, 128);
+const QColor kDownShadow(192, 192, 192);
+
 // Up: the picture with a drop shadow to the lower right. Down: the picture
-// moved one pixel into its shadow, so the shadow narrows as if pressed.
+// moved one pixel into a lighter shadow, so the shadow narrows as if pressed.
 QImage composeUp(const QImage& picture, int shadowOffset) {
     QImage image = transparentImage(picture.width());
     QPainter p(&image);
-    p.drawImage(shadowOffset, shadowOffset, shadowOf(picture, QColor(0, 0, 0, 110)));
+    p.drawImage(shadowOffset, shadowOffset, shadowOf(picture, kUpShadow));
     p.drawImage(0, 0, picture);
     return image;
 }
@@ -514,23 +526,104 @@ QImage composeUp(const QImage& picture, int shadowOffset) {
 QImage composeDown(const QImage& picture, int shadowOffset) {
     QImage image = transparentImage(picture.width());
     QPainter p(&image);
-    p.drawImage(shadowOffset, shadowOffset, shadowOf(picture, QColor(0, 0, 0, 60)));
+    p.drawImage(shadowOffset, shadowOffset, shadowOf(picture, kDownShadow));
     p.drawImage(1, 1, picture);
     return image;
 }
 
-// Disabled: the up picture in light greys.
-QImage composeDisabled(const QImage& up) {
+// Disabled: the up picture in greys. A 16-colour icon has only dark grey,
+// light grey and white for it: dark parts become dark grey, middle ones light
+// grey and light ones white.
+QImage composeDisabled(const QImage& up, int colours) {
     QImage image = up.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const QRgb c = line[x];
-            const int grey = 96 + qGray(c) / 2;
+            const int g = qGray(c);
+            const int grey = colours > 16 ? 96 + g / 2 : g < 100 ? 128 : g < 190 ? 192 : 255;
             line[x] = qRgba(grey, grey, grey, qAlpha(c));
         }
     }
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+// Squared distance of two colours, weighted for the eye (the "red mean" form).
+int colourDistance(QRgb a, QRgb b) {
+    const int meanRed = (qRed(a) + qRed(b)) / 2;
+    const int dr = qRed(a) - qRed(b), dg = qGreen(a) - qGreen(b), db = qBlue(a) - qBlue(b);
+    return ((512 + meanRed) * dr * dr >> 8) + 4 * dg * dg + ((767 - meanRed) * db * db >> 8);
+}
+
+// Median cut: the colours (with their pixel counts) split into at most n boxes;
+// each colour maps to the weighted mean of its box.
+QHash<QRgb, QRgb> medianCut(const QHash<QRgb, int>& counts, int n) {
+    using Entry = std::pair<QRgb, int>;
+    QList<QList<Entry>> boxes(1);
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+        boxes[0].append({it.key(), it.value()});
+    const auto channel = [](QRgb c, int k) { return k == 0 ? qRed(c) : k == 1 ? qGreen(c) : qBlue(c); };
+    const auto widest = [&](const QList<Entry>& box, int* range) {
+        int best = 0;
+        *range = -1;
+        for (int k = 0; k < 3; ++k) {
+            int lo = 255, hi = 0;
+            for (const Entry& e : box) {
+                lo = std::min(lo, channel(e.first, k));
+                hi = std::max(hi, channel(e.first, k));
+            }
+            if (hi - lo > *range) {
+                *range = hi - lo;
+                best = k;
+            }
+        }
+        return best;
+    };
+    while (boxes.size() < n) {
+        // Split the box with the widest spread of colours.
+        qsizetype pick = -1;
+        int pickRange = 0, pickChannel = 0;
+        for (qsizetype i = 0; i < boxes.size(); ++i) {
+            if (boxes[i].size() < 2) continue;
+            int range = 0;
+            const int k = widest(boxes[i], &range);
+            if (range > pickRange) {
+                pick = i;
+                pickRange = range;
+                pickChannel = k;
+            }
+        }
+        if (pick < 0) break;
+        QList<Entry> box = boxes[pick];
+        std::sort(box.begin(), box.end(), [&](const Entry& a, const Entry& b) {
+            return channel(a.first, pickChannel) < channel(b.first, pickChannel);
+        });
+        qint64 total = 0;
+        for (const Entry& e : box)
+            total += e.second;
+        qint64 seen = 0;
+        qsizetype cut = 1;
+        for (; cut < box.size() - 1; ++cut) {
+            seen += box[cut - 1].second;
+            if (2 * seen >= total) break;
+        }
+        boxes[pick] = box.mid(0, cut);
+        boxes.append(box.mid(cut));
+    }
+    QHash<QRgb, QRgb> map;
+    for (const QList<Entry>& box : boxes) {
+        qint64 r = 0, g = 0, b = 0, w = 0;
+        for (const Entry& e : box) {
+            r += qint64(qRed(e.first)) * e.second;
+            g += qint64(qGreen(e.first)) * e.second;
+            b += qint64(qBlue(e.first)) * e.second;
+            w += e.second;
+        }
+        const QRgb mean = qRgb(int((r + w / 2) / w), int((g + w / 2) / w), int((b + w / 2) / w));
+        for (const Entry& e : box)
+            map.insert(e.first, mean);
+    }
+    return map;
 }
 
 } // namespace
@@ -541,17 +634,60 @@ const QList<IconResource>& iconResources() {
         for (const IconSet& set : kSets) {
             const QImage picture = renderPicture(set);
             const int offset = set.size >= 32 ? 2 : 1;
-            const QImage up = composeUp(picture, offset);
+            const QImage up = reduceToIconColours(composeUp(picture, offset), set.colours);
             list.append({QString::fromLatin1(set.up), set.size, set.colours, up});
             if (*set.down)
-                list.append(
-                    {QString::fromLatin1(set.down), set.size, set.colours, composeDown(picture, offset)});
+                list.append({QString::fromLatin1(set.down), set.size, set.colours,
+                             reduceToIconColours(composeDown(picture, offset), set.colours)});
             if (*set.disabled)
-                list.append({QString::fromLatin1(set.disabled), set.size, set.colours, composeDisabled(up)});
+                list.append({QString::fromLatin1(set.disabled), set.size, set.colours,
+                             reduceToIconColours(composeDisabled(up, set.colours), set.colours)});
         }
         return list;
     }();
     return resources;
+}
+
+const QList<QRgb>& standardColours() {
+    static const QList<QRgb> colours = {
+        qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+        qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+        qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+        qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+    return colours;
+}
+
+QImage reduceToIconColours(const QImage& image, int colours) {
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            if (qAlpha(line[x]) < 128) {
+                line[x] = 0;
+                continue;
+            }
+            QRgb c = qRgb(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
+            if (colours <= 16) {
+                const QList<QRgb>& palette = standardColours();
+                c = *std::min_element(palette.begin(), palette.end(), [c](QRgb a, QRgb b) {
+                    return colourDistance(a, c) < colourDistance(b, c);
+                });
+            } else {
+                ++counts[c];
+            }
+            line[x] = c;
+        }
+    }
+    if (colours > 16 && counts.size() > colours) {
+        const QHash<QRgb, QRgb> map = medianCut(counts, colours);
+        for (int y = 0; y < out.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+            for (int x = 0; x < out.width(); ++x)
+                if (qAlpha(line[x])) line[x] = map.value(line[x]);
+        }
+    }
+    return out;
 }
 
 QImage lightBulb() {

@@ -1,8 +1,10 @@
+#include "controls/buttons/iconartwork.h"
 #include "controls/buttons/iconclasses.h"
 #include "controls/buttons/predefinediconbuttons.h"
 
 #include <QFile>
 #include <QPainter>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -120,6 +122,65 @@ TEST(IconClasses, EveryClassLoadsItsResource) {
         EXPECT_GT(opaque, row.size * row.size / 10);
         EXPECT_LT(opaque, row.size * row.size);
     }
+}
+
+// The sixteen colours a 16-colour icon may use.
+const QSet<QRgb> kStandardColours = {0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080,
+                                     0xff008080, 0xffc0c0c0, 0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00,
+                                     0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff};
+
+// What an icon of that colour count can hold: a one-bit mask, at most that many
+// colours, and the standard colours only for 16-colour icons.
+void expectIconColours(const QImage& image, int colours) {
+    QSet<QRgb> used;
+    int partlyTransparent = 0, offPalette = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            if (qAlpha(c) == 0) continue;
+            if (qAlpha(c) != 255) {
+                ++partlyTransparent;
+                continue;
+            }
+            used.insert(c);
+            if (colours == 16 && !kStandardColours.contains(c)) ++offPalette;
+        }
+    EXPECT_EQ(partlyTransparent, 0);
+    EXPECT_LE(used.size(), colours);
+    EXPECT_EQ(offPalette, 0);
+}
+
+TEST(IconClasses, EveryPictureFitsItsColourCountWithAOneBitMask) {
+    for (const IconRow& row : kIcons) {
+        SCOPED_TRACE(row.cls);
+        std::unique_ptr<ICON> icon(createIcon(QString::fromLatin1(row.cls)));
+        ASSERT_TRUE(icon);
+        expectIconColours(icon->image(), row.colours);
+    }
+}
+
+TEST(IconClasses, ColourReductionOfASmoothPicture) {
+    // A rainbow with a fading edge: far more than 256 colours, alpha of every level.
+    QImage rainbow(64, 64, QImage::Format_ARGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            rainbow.setPixel(x, y, qRgba(x * 4, y * 4, 255 - (x + y) * 2, std::min(255, (x + y) * 4)));
+    for (int colours : {16, 256}) {
+        SCOPED_TRACE(colours);
+        const QImage reduced = artwork::reduceToIconColours(rainbow, colours);
+        expectIconColours(reduced, colours);
+        // The mask keeps what was at least half covered.
+        EXPECT_EQ(qAlpha(reduced.pixel(16, 16)), 255);
+        EXPECT_EQ(qAlpha(reduced.pixel(15, 16)), 0);
+        // Colours stay near the original: each channel within reach of the palette.
+        const QRgb c = reduced.pixel(60, 10);
+        EXPECT_NEAR(qRed(c), colours == 16 ? 255 : 240, colours == 16 ? 0 : 16);
+    }
+    // 256 colours keep a picture of few colours exactly.
+    QImage few(8, 8, QImage::Format_ARGB32);
+    few.fill(qRgb(12, 34, 56));
+    few.setPixel(3, 3, qRgb(200, 100, 50));
+    EXPECT_EQ(artwork::reduceToIconColours(few, 256), few);
 }
 
 TEST(IconClasses, ResourceNamesMatchInAnyCase) {
