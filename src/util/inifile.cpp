@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
 
 namespace {
@@ -103,6 +104,21 @@ bool holdsLineBreak(const QString& text) {
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
 }
 
+// Whether a section name written as a header line reads back as itself.
+bool writableSection(const QString& name) {
+    const QString trimmed = name.trimmed();
+    const QByteArray line = '[' + cp1254::encode(trimmed) + ']';
+    return !holdsLineBreak(name) && Document::header(line) == trimmed;
+}
+
+// Whether an entry name written as an entry line reads back as itself, and
+// the line is neither a comment nor a section header.
+bool writableEntry(const QString& name) {
+    const QString trimmed = name.trimmed();
+    const QByteArray line = cp1254::encode(trimmed) + '=';
+    return !holdsLineBreak(name) && !Document::header(line) && Document::entry(line) == trimmed;
+}
+
 Document readDocument(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
@@ -128,17 +144,26 @@ bool IniFile::CREATE() {
     return saveWholeFile(file, QByteArray());
 }
 
+namespace {
+
+// An entry's value as GETSTRING gives it: one pair of quotes around it is not
+// part of it, and blanks around go.
+QString readValue(QString value) {
+    if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+        value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    return value.trimmed();
+}
+
+} // namespace
+
 QString IniFile::GETSTRING(const QString& section, const QString& entry) {
     const Document d = readDocument(path());
     int end = 0;
     const int first = d.findSection(section, &end);
     QString value;
     if (first < 0 || d.findEntry(first, end, entry, &value) < 0) return QString();
-    // One pair of quotes around the value is not part of it.
-    if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
-        value.back() == value.front())
-        value = value.mid(1, value.size() - 2);
-    return value.trimmed();
+    return readValue(value);
 }
 
 QString IniFile::GETSTRINGUPPER(const QString& section, const QString& entry) {
@@ -183,15 +208,29 @@ QList<QStringList> IniFile::GETSECTION(const QString& section) {
     const int first = d.findSection(section, &end);
     QList<QStringList> result;
     if (first < 0) return result;
-    for (int i = first + 1; i < end; ++i)
-        if (const auto name = Document::entry(d.lines.at(i)))
-            result.append({*name, GETSTRING(section, *name)});
+    // One reading of the file: each name gets the value GETSTRING finds for
+    // it, that of the first entry of the name (in any letter case).
+    QHash<QString, QString> firstValues;
+    for (int i = first + 1; i < end; ++i) {
+        QString value;
+        if (const auto name = Document::entry(d.lines.at(i), &value)) {
+            const QString key = name->toCaseFolded();
+            const auto known = firstValues.constFind(key);
+            if (known == firstValues.cend())
+                value = *firstValues.insert(key, readValue(value));
+            else
+                value = *known;
+            result.append({*name, value});
+        }
+    }
     return result;
 }
 
 bool IniFile::SETSTRING(const QString& section, const std::optional<QString>& entry,
                         const std::optional<QString>& value) {
-    if (holdsLineBreak(section) || (entry && holdsLineBreak(*entry)) || (value && holdsLineBreak(*value)))
+    // A name that would read back as another one, or as a comment or a
+    // header, is refused like a line break in a value.
+    if (!writableSection(section) || (entry && !writableEntry(*entry)) || (value && holdsLineBreak(*value)))
         return false;
     const QString file = path();
     if (FILENAME().trimmed().isEmpty()) return false;

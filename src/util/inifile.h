@@ -31,7 +31,10 @@ class IniFile {
     virtual bool SETINT(const QString& section, const QString& entry, qint32 value);
     virtual bool SETLOGIC(const QString& section, const QString& entry, bool value);
     // An absent value deletes the entry; an absent entry the whole section.
-    // A section, entry or value holding CR or LF is refused.
+    // A value holding CR or LF is refused, and so is a section or entry name
+    // that would not read back as itself (a line break, "]" in a section,
+    // "=" in an entry, an entry that would read as a comment or a header, a
+    // character the file's code page lacks).
     virtual bool SETSTRING(const QString& section, const std::optional<QString>& entry,
                            const std::optional<QString>& value);
 

@@ -64,6 +64,15 @@ TEST(IniFile, Reads) {
     EXPECT_EQ(missing.GETSECTION("A"), QList<QStringList>());
 }
 
+// Each listed entry carries the value GETSTRING gives for its name: that of
+// the first entry of the name, in any letter case.
+TEST(IniFile, SectionListsEveryEntryWithTheValueItsNameReads) {
+    IniFile ini(writeFixture("[S]\r\na=1\r\n; c=3\r\nA = 2\r\n b = 'q' \r\nnot an entry\r\n[T]\r\nx=9\r\n"));
+    EXPECT_EQ(ini.GETSECTION("s"), (QList<QStringList>{{"a", "1"}, {"A", "1"}, {"b", "q"}}));
+    for (const QStringList& pair : ini.GETSECTION("S"))
+        EXPECT_EQ(pair.at(1), ini.GETSTRING("S", pair.at(0))) << pair.at(0).toStdString();
+}
+
 TEST(IniFile, LogicAndNumbers) {
     IniFile ini(writeFixture("[S]\nyes1= yes \nyes2=On\nyes3=TRUE\nno1=1\nno2=\nno3=Y\n"
                              "n1=-5\nn2=4294967295\nn3=0x1A\nn4=12abc\nn5=abc\n"));
@@ -133,6 +142,48 @@ TEST(IniFile, LineBreaksAreRefused) {
     EXPECT_FALSE(ini.SETSTRING("Gen\reral", QStringLiteral("Name"), QStringLiteral("x")));
     EXPECT_FALSE(ini.DELETESECTION("General\n"));
     EXPECT_EQ(contents(ini.FILENAME()), kFixture);
+}
+
+// A name that would not read back as itself is refused and nothing is
+// written: it could otherwise plant other entries, sections or comments.
+TEST(IniFile, NamesThatWouldReadAsOtherSyntaxAreRefused) {
+    struct {
+        QString section;
+        std::optional<QString> entry;
+    } const cases[] = {
+        {"User", QStringLiteral("role=admin;x")}, // would read as the entry "role"
+        {"User", QStringLiteral("[Admin]")},      // would read as a section header
+        {"User", QStringLiteral(" [Admin")},
+        {"User", QStringLiteral(";hidden")}, // would read as a comment
+        {"User", QStringLiteral("  ;hidden")},
+        {"User", QStringLiteral("a\u4e2db")}, // no such character in the code page
+        {"User]x", QStringLiteral("name")},   // would read as the section "User"
+        {"User]x", std::nullopt},
+        {"Us\u4e2der", QStringLiteral("name")},
+    };
+    for (const auto& c : cases) {
+        IniFile ini(writeFixture());
+        const std::string what = c.section.toStdString() + " / " + c.entry.value_or("<none>").toStdString();
+        EXPECT_FALSE(ini.SETSTRING(c.section, c.entry, QStringLiteral("1"))) << what;
+        if (c.entry) {
+            EXPECT_FALSE(ini.DELETEENTRY(c.section, *c.entry)) << what;
+        } else {
+            EXPECT_FALSE(ini.DELETESECTION(c.section)) << what;
+        }
+        EXPECT_EQ(contents(ini.FILENAME()), kFixture) << what;
+    }
+
+    // What the refusals protect: every name that is taken reads back as
+    // itself, and a later section of another name does not land inside it.
+    IniFile ini(writeFixture());
+    const QString names[] = {"role", "a;b", "x]y", "Öz ğ", "x[y]", "#x"};
+    for (const QString& name : names)
+        EXPECT_TRUE(ini.SETSTRING("User", name, QStringLiteral("v ") + name)) << name.toStdString();
+    EXPECT_TRUE(ini.SETSTRING("Admin", QStringLiteral("role"), QStringLiteral("admin")));
+    for (const QString& name : names)
+        EXPECT_EQ(ini.GETSTRING("User", name), QStringLiteral("v ") + name) << name.toStdString();
+    EXPECT_EQ(ini.GETSECTION("User").size(), qsizetype(std::size(names)));
+    EXPECT_EQ(ini.GETSECTION("Admin"), (QList<QStringList>{{"role", "admin"}}));
 }
 
 TEST(IniFile, Create) {
