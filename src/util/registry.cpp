@@ -10,6 +10,7 @@
 #include <QList>
 #include <QLockFile>
 #include <QMap>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -103,6 +104,15 @@ qint32 load(quint32 root, Hive* hive) {
     return parse(f.readAll(), hive) ? ERROR_SUCCESS : ERROR_BADDB;
 }
 
+// Whether a file of one disk block can be written in the folder.
+bool folderTakesWrites(const QString& folder) {
+    ignoreFileSizeSignal();
+    QTemporaryFile probe(folder + QStringLiteral("/.probe-XXXXXX"));
+    if (!probe.open()) return false;
+    const QByteArray block(4096, '\0');
+    return probe.write(block) == block.size() && probe.flush();
+}
+
 // Reads, changes and writes the store under its lock. `change` returns a
 // code; the store is written only when it returns ERROR_SUCCESS.
 qint32 update(quint32 root, const std::function<qint32(Hive&)>& change) {
@@ -110,7 +120,13 @@ qint32 update(quint32 root, const std::function<qint32(Hive&)>& change) {
     if (path.isEmpty()) return ERROR_INVALID_PARAMETER;
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return ERROR_CANTWRITE;
     QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.tryLock(10000)) return ERROR_LOCK_VIOLATION;
+    if (!lock.tryLock(0)) {
+        // The lock file could not be made: held by another writer, or a disk
+        // that takes nothing (the lock says the same for both). A full disk
+        // is no reason to wait, and no lock violation.
+        if (!folderTakesWrites(QFileInfo(path).absolutePath())) return ERROR_CANTWRITE;
+        if (!lock.tryLock(10000)) return ERROR_LOCK_VIOLATION;
+    }
     Hive hive;
     qint32 code = load(root, &hive);
     if (code == ERROR_SUCCESS) code = change(hive);

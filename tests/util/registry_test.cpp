@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,27 @@ QByteArray contents(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// Limits the size of files this process may write, as a full disk would, for
+// the life of the object.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+  private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
 
 // Each test has a store folder of its own.
 class RegistryTest : public ::testing::Test {
@@ -159,6 +182,35 @@ TEST_F(RegistryTest, LineBreaksAreRefusedAndADamagedStoreIsLeftAlone) {
     EXPECT_EQ(r.GETSTRING("K", "Name"), "");
     EXPECT_EQ(r.LASTERROR(), ERROR_BADDB);
     EXPECT_EQ(contents(file), "not a registry\n");
+}
+
+// A store that cannot be written (a full disk) says so with 1013, whether the
+// write fails at the lock or at the store itself, and keeps what it held.
+TEST_F(RegistryTest, AFullDiskIsReportedAsCannotWrite) {
+    CLASS_HKCU r;
+    ASSERT_EQ(r.WRITESTRING("K", "Name", "value"), 0);
+    ASSERT_EQ(r.WRITESTRING("K", "Long", QString(2000, QLatin1Char('x'))), 0);
+    const QString file = registrystore::fileOf(HKEY_CURRENT_USER);
+    const QByteArray before = contents(file);
+    // Room for the lock file but not for the store; then room for nothing.
+    for (rlim_t room : {rlim_t(1000), rlim_t(0)}) {
+        {
+            FileSizeLimit full(room);
+            EXPECT_EQ(r.WRITEINT("K", "N", 1), ERROR_CANTWRITE) << room;
+            EXPECT_EQ(r.LASTERROR(), ERROR_CANTWRITE) << room;
+            EXPECT_EQ(r.CREATEKEY("K\\Sub"), ERROR_CANTWRITE) << room;
+            EXPECT_EQ(r.DELETEVALUE("K", "Name"), ERROR_CANTWRITE) << room;
+            EXPECT_EQ(r.GETSTRING("K", "Name"), "value") << room;
+            EXPECT_EQ(r.LASTERROR(), 0) << room;
+        }
+        EXPECT_EQ(contents(file), before) << room;
+        // No lock or other file is left behind.
+        EXPECT_EQ(QDir(registrystore::folder()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"HKEY_CURRENT_USER.reg"})
+            << room;
+    }
+    EXPECT_EQ(r.WRITEINT("K", "N", 1), 0);
+    EXPECT_EQ(r.GETINT("K", "N"), 1);
 }
 
 // Two processes writing the same store at once lose nothing and leave a
