@@ -22,6 +22,10 @@ QString tempDir() {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No test reaches the machine's own print service: printing tests run a
+    // scheduler of their own, every other print finds no service.
+    qputenv("CUPS_SERVER",
+            (QDir::tempPath() + QStringLiteral("/talvor-no-print-service.sock")).toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     const int rc = RUN_ALL_TESTS();

@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QPrinter>
 #include <QUrl>
 
 PADSHELLMETODS::PADSHELLMETODS(STANDARDSHELLWINDOW* shell) : QObject(shell), m_shell(shell) {
@@ -186,5 +187,9 @@ void PADSHELLMETODS::FILEPRINTERSETUP() {
     // The set-up is kept in the shell's printer, where printing takes it from.
     if (!m_shell) return;
     m_shell->renewPrinter(); // one left busy by a failed print takes no new settings
-    if (m_shell->PRINTER()) ui::services().printerDialog(m_shell, m_shell->PRINTER());
+    QPrinter* printer = m_shell->PRINTER();
+    if (!printer || !ui::services().printerDialog(m_shell, printer)) return;
+    // A printer of the print service is chosen by its name; printing to a
+    // file leaves the choice of printer as it was.
+    if (printer->outputFormat() == QPrinter::NativeFormat) m_shell->setChosenPrinter(printer->printerName());
 }

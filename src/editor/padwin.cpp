@@ -42,6 +42,17 @@ QList<RulerMark> rulerMarks(int width) {
     return marks;
 }
 
+QFont editorFont(const MYFONT& made) {
+    QFont font(made.faceName);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch((made.pitchAndFamily & 0x3) == 1);
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(made.weight <= 0 ? 400 : made.weight, 1, 1000)));
+    // A character height in pixels at the layout's 96 dots to the inch.
+    const int pixels = made.height < 0 ? -made.height : 12;
+    font.setPointSizeF(pixels * 72.0 / 96.0);
+    return font;
+}
+
 int pageWidthPixels(int dotsPerInch) {
     const int line = 14400 * dotsPerInch / 1440; // the 10-inch line in pixels
     return int(std::lround(line * 1.181019332162));
@@ -172,11 +183,10 @@ void PADWIN::INITAPPEARANCE() {
     ODCRICHEDIT->setAcceptRichText(true);
     ODCRICHEDIT->setTabChangesFocus(false);
 
-    // The fixed-pitch "Courier New" the editor shows its text in, 12 pixels high.
-    const MYFONT made = CREATEFONT(12, 12);
-    QFont font = made.isValid() ? made.font() : QFont(QStringLiteral("Courier New"));
-    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : 12;
-    font.setPointSizeF(pixels * 72.0 / 96.0);
+    // The fixed-pitch "Courier New" the editor shows its text in, 12 pixels
+    // high. The control takes the font's face, height, weight, character set
+    // and pitch, not the width it was asked for: the face keeps its own width.
+    const QFont font = pad::editorFont(CREATEFONT(12, 12));
     ODCRICHEDIT->document()->setDefaultFont(font);
     ODCRICHEDIT->setFont(font);
     ODCRICHEDIT->setCurrentCharFormat(QTextCharFormat());
@@ -379,11 +389,16 @@ void PADWIN::SELECTALL() {
 
 void PADWIN::FILEPRINT() {
     if (!m_shell || !m_shell->PRINTER()) return;
-    if (pad::printDocument(ODCRICHEDIT->document(), m_shell->PRINTER()) < 0) {
-        // The printer must take a new set-up after this.
-        m_shell->renewPrinter();
-        ERRMESS(this, QString(), windowTitle() + QStringLiteral(" yazdırılamıyor..."));
+    const pad::PrintResult printed =
+        pad::print(ODCRICHEDIT->document(), m_shell->PRINTER(), m_shell->chosenPrinter(), CFNAME);
+    if (printed.done) {
+        showStatus(printed.status);
+        return;
     }
+    // The printer must take a new set-up after this.
+    m_shell->renewPrinter();
+    showStatus(QString());
+    ERRMESS(this, QString(), printed.message);
 }
 
 void PADWIN::WIN_HESMAK() {

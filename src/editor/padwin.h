@@ -1,6 +1,7 @@
 #pragma once
 // The report editor's document window: one document (a ".TXT" or ".RTF" file,
 // or an untitled "Adsız" document) in a KVRICHEDIT below an inch ruler.
+#include <QFont>
 #include <QIcon>
 #include <QList>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 class KVRICHEDIT;
+class MYFONT;
 class QMdiSubWindow;
 class QTextDocument;
 #include "frame/standardshellwindow.h"
@@ -27,6 +29,10 @@ struct RulerMark {
 };
 // The numbers and ticks of a ruler W pixels wide, in drawing order.
 QList<RulerMark> rulerMarks(int width);
+
+// The font the editor draws its text in, from the font the editor asks for:
+// its face, character height, weight and pitch; the asked width plays no part.
+QFont editorFont(const MYFONT& made);
 
 // The page width in pixels that the ruler shows: a 10-inch line at the given
 // resolution, times 1.181019332162, rounded.

@@ -42,6 +42,11 @@ class STANDARDSHELLWINDOW : public QMainWindow {
     // After a print that failed: a printer the failure left busy (it then
     // refuses every new setting) is replaced by a new one with its settings.
     void renewPrinter();
+    // The printer chosen in the last confirmed printer set-up, by name; empty
+    // while none was chosen, when the system's default printer serves. It is
+    // looked up at every print, so one that was away and is back prints.
+    QString chosenPrinter() const { return m_chosenPrinter; }
+    void setChosenPrinter(const QString& name) { m_chosenPrinter = name; }
     QMdiArea* mdiArea() const { return m_mdiArea; }
 
     // Routes a command by its handler name (see the class comment); `id` is
@@ -133,6 +138,7 @@ class STANDARDSHELLWINDOW : public QMainWindow {
     QList<QMetaObject::Connection> m_childConnections;
     QList<QPointer<QObject>> m_providers;
     std::unique_ptr<QPrinter> m_printer;
+    QString m_chosenPrinter;
     QPointer<HelpWindow> m_help;
 };
 

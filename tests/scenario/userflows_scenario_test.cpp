@@ -186,12 +186,15 @@ TEST_F(UserFlows, AFailedPrintLeavesThePrinterUsable) {
     PADWIN* doc = editor->aPadWindows().value(0);
     ASSERT_NE(doc, nullptr);
     typeText(doc, QStringLiteral("Gelir tablosu"));
-    // No printer is set up (as on a machine without printers): "Yazdır" fails.
+    // No printer is set up and no print service answers (as on a machine
+    // without printers): "Yazdır" fails and says why.
     shell->PRINTER()->setOutputFormat(QPrinter::PdfFormat);
     shell->PRINTER()->setOutputFileName(QString());
     shell->actualMenu()->action(STANDARDPADMENU::FilePrint)->trigger();
     ASSERT_EQ(ui->messageCount(), 1);
-    EXPECT_EQ(ui->messageTexts().first(), QStringLiteral("Adsız1 yazdırılamıyor..."));
+    EXPECT_EQ(ui->messageTexts().first(),
+              QStringLiteral("Adsız1 yazdırılamıyor...\n\nYazdırma hizmetine ulaşılamıyor: iş varsayılan yazıcıya "
+                             "gönderilemedi."));
 
     // "Yazıcı Ayarı": print to a file that can be made; then "Yazdır" works.
     const QString pdf = folder + "/cikti.pdf";
