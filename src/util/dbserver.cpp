@@ -46,13 +46,14 @@ bool DBSERVER::DBCREATE(const QString& file, const QList<FieldSpec>& structure, 
     for (const FieldSpec& f : structure) {
         DbfField d;
         d.name = f.name.trimmed();
-        if (f.type.size() != 1 || !QStringLiteral("CNDL").contains(f.type)) {
+        if (f.type.size() != 1 || !QStringLiteral("CNDLM").contains(f.type)) {
             if (error)
                 *error = QStringLiteral("alan türü tabloda desteklenmiyor (%1: %2)").arg(f.name, f.type);
             return false;
         }
         d.type = f.type.at(0).toLatin1();
-        d.length = d.type == 'D' ? 8 : d.type == 'L' ? 1 : f.length;
+        // Dates, logicals and memos have the one width the table takes.
+        d.length = d.type == 'D' ? 8 : d.type == 'L' ? 1 : d.type == 'M' ? 10 : f.length;
         d.decimals = d.type == 'N' ? f.decimals : 0;
         fields.append(d);
     }
@@ -159,6 +160,7 @@ bool DBSERVER::FIELDPUT(const FieldRef& field, const QVariant& value) {
     bool ok = usual::isNil(value);
     switch (f.type) {
     case 'C':
+    case 'M':
         ok = ok || usual::isText(value);
         break;
     case 'N':
@@ -184,7 +186,10 @@ bool DBSERVER::FIELDPUT(const FieldRef& field, const QVariant& value) {
         stored = table_.fieldPut(p, rt::numberText(value.toDouble(), f.decimals));
     else
         stored = table_.putValue(p, value);
-    if (!stored) return false;
+    if (!stored) {
+        error_ = table_.errorString();
+        return false;
+    }
     if (p == keyField_) buildOrder(order_.at(pos_));
     NOTIFY(dataserver::FieldChange, FIELDNAME(p).toUpper());
     return true;

@@ -16,9 +16,9 @@
 // (field change) and 0 (close).
 class DBSERVER : public DataServer {
   public:
-    // Creates (or replaces) a table of "C", "N", "D" and "L" fields. False
-    // with `error` for another type letter or a structure the table layer
-    // refuses.
+    // Creates (or replaces) a table of "C", "N", "D", "L" and "M" fields
+    // (memo texts in a memo file beside it). False with `error` for another
+    // type letter or a structure the table layer refuses.
     static bool DBCREATE(const QString& file, const QList<FieldSpec>& structure, QString* error = nullptr);
 
     DBSERVER() = default;
@@ -46,12 +46,13 @@ class DBSERVER : public DataServer {
     // Field names compare without regard to letter case.
     int FIELDPOS(const FieldRef& field) const;
     QString FIELDNAME(int position) const;
-    // C text as stored (padded), N number, D date, L logical; NIL at end of
-    // file or for no such field.
+    // C text as stored (padded), N number, D date, L logical, M the whole
+    // memo text; NIL at end of file or for no such field.
     QVariant FIELDGET(const FieldRef& field) const;
     // False (and nothing stored) at end of file, for no such field, on a
-    // read-only server, for a value of the wrong type and for a number too
-    // wide for its field.
+    // read-only server, for a value of the wrong type, for a number too wide
+    // for its field and for a memo text the table refuses (ERRORSTRING() says
+    // why).
     bool FIELDPUT(const FieldRef& field, const QVariant& value);
 
     // The moves answer TRUE when they went ahead (not refused).

@@ -1,9 +1,12 @@
 #include "platform/core/dbftable.h"
 #include "testmain.h"
 
+#include "platform/core/savefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,7 +109,7 @@ TEST_F(DbfTableTest, CreateRefusesBadStructuresAndLeavesTheOldFile) {
     };
     const QList<Case> cases = {
         {{}, "tabloda alan yok"},
-        {{{"NOTES", 'M', 10, 0}}, "not (memo) alanları desteklenmiyor (NOTES)"},
+        {{{"NOTES", 'M', 4, 0}}, "not (memo) alanının genişliği geçersiz (NOTES)"},
         {{{"A", 'X', 3, 0}}, "bilinmeyen alan türü (A)"},
         {{{"TOOLONGNAME1", 'C', 3, 0}}, "geçersiz alan adı (TOOLONGNAME1)"},
         {{{"A B", 'C', 3, 0}}, "geçersiz alan adı (A B)"},
@@ -371,14 +374,17 @@ TEST_F(DbfTableTest, DamagedFilesAreRefusedWithAReasonAndLeftAlone) {
         {"empty", QByteArray(), "dosya boş"},
         {"short", good.left(40), "dosya bir dBASE III tablosu değil"},
         {"foreign version", with(0, char(0x30)), "dosya bir dBASE III tablosu değil"},
-        {"memo version", with(0, char(0x83)), "not (memo) dosyalı tablolar desteklenmiyor"},
+        {"dBASE IV memo version", with(0, char(0x8B)),
+         "dBASE IV ve FoxPro not (memo) dosyaları desteklenmiyor"},
+        {"FoxPro memo version", with(0, char(0xF5)),
+         "dBASE IV ve FoxPro not (memo) dosyaları desteklenmiyor"},
         {"bad date", with(2, char(13)), "dosya bir dBASE III tablosu değil"},
         {"header length too big", with(9, char(0x7F)), "dosya başlığı bozuk"},
         {"header length too small", with(8, char(10)), "dosya başlığı bozuk"},
         {"record length", with(10, char(13)), "dosya başlığı bozuk: kayıt uzunluğu alanlarla uyuşmuyor"},
         {"no terminator", with(32 + 64, ' '), "alan tanımları bozuk: alan listesinin sonu yok"},
         {"field type", with(32 + 11, 'Q'), "alan tanımları bozuk: bilinmeyen alan türü (NAME)"},
-        {"memo field", memo, "not (memo) alanları desteklenmiyor (QTY)"},
+        {"memo field", memo, "alan tanımları bozuk: not (memo) alanının genişliği geçersiz (QTY)"},
         {"field name", with(32, '\0'), "alan tanımları bozuk: geçersiz alan adı"},
         {"field name without end", with(32 + 4, 'X').replace(32 + 5, 6, "XXXXXX"),
          "alan tanımları bozuk: geçersiz alan adı"},

@@ -257,11 +257,11 @@ TEST_F(Exchange, CopyDbCreatesTheTableAndAppendsAfterItsRecords) {
 }
 
 TEST_F(Exchange, CopyDbRefusals) {
-    // A memo field cannot go into a table; a number too wide for its field is
-    // not cut.
-    ARRAYSERVER memo({{"M", "M", 10, 0}}, makeRows({{"text"}}));
+    // A number too wide for its field is not cut; a memo text cannot hold
+    // the byte that ends a memo.
+    ARRAYSERVER memo({{"M", "M", 10, 0}}, makeRows({{QString("a") + QChar(0x1A)}}));
     EXPECT_FALSE(memo.COPYDB(path("MEMO.DBF")));
-    EXPECT_FALSE(QFile::exists(path("MEMO.DBF")));
+    EXPECT_EQ(memo.NSUSPEND(), 0);
     ARRAYSERVER wide(cndl(), sample());
     EXPECT_FALSE(wide.COPYDB(path("WIDE.DBF")));
     EXPECT_EQ(wide.NSUSPEND(), 0);
@@ -305,6 +305,89 @@ TEST_F(Exchange, AppendDbMatchesFieldsByName) {
     EXPECT_TRUE(t.USED());
     EXPECT_TRUE(t.EOF_());
     EXPECT_EQ(rows->size(), 4);
+}
+
+// Memo fields go into a table and its dBASE III memo file beside it, and
+// come back whole.
+TEST_F(Exchange, MemoFieldsGoThroughTablesWhole) {
+    DbfTable::setClock([] { return QDate(2024, 3, 5); });
+    const QList<FieldSpec> structure = {{"NAME", "C", 5, 0}, {"NOTE", "M", 0, 0}, {"AMOUNT", "N", 8, 2}};
+    const QString longText = QString::fromUtf8("Sulama göleti, ").repeated(40) + "\r\nbitti.";
+    const RowsPtr rows = makeRows({{"ab   ", QString::fromUtf8("Çiftlik ağılı"), 12.5},
+                                   {"xyz  ", QString(), -3.25},
+                                   {"uzun ", longText, 1.0}});
+    ARRAYSERVER out(structure, rows);
+    const QString file = path("notes.dbf");
+    ASSERT_TRUE(out.COPYDB(file));
+
+    const QByteArray table = readAll(file);
+    EXPECT_EQ(table.toHex().left(24), QByteArray("837c03050300000081001800"));
+    EXPECT_EQ(table.mid(64, 12), QByteArray("NOTE\0\0\0\0\0\0\0M", 12));
+    EXPECT_EQ(int(table.at(64 + 16)), 10);
+    EXPECT_EQ(table.mid(129, 3 * 24), QByteArray(" ab   ") + "         1" + "   12.50" + " xyz  " +
+                                          "          " + "   -3.25" + " uzun " + "         2" + "    1.00");
+    QByteArray memo = QByteArray::fromHex("04000000") + QByteArray(508, '\0');
+    memo += "\xC7iftlik a\xF0\xFDl\xFD\x1A\x1A";
+    memo += QByteArray(1024 - memo.size(), '\0');
+    memo += QByteArray("Sulama g\xF6leti, ").repeated(40) + "\r\nbitti.\x1A\x1A";
+    memo += QByteArray(2048 - memo.size(), '\0');
+    EXPECT_EQ(readAll(path("notes.dbt")).toHex(), memo.toHex());
+
+    // Back into an array server, from the file and from an open table.
+    auto back = std::make_shared<RowList>();
+    ARRAYSERVER in(structure, back);
+    ASSERT_TRUE(in.APPENDDB(file));
+    ASSERT_EQ(back->size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(back->at(i)->at(1), rows->at(i)->at(1)) << i;
+    {
+        DBSERVER t(file, true, true);
+        ASSERT_TRUE(t.USED());
+        ASSERT_TRUE(in.APPENDDB(t));
+    }
+    EXPECT_EQ(back->at(5)->at(1), QVariant(longText));
+
+    // Again into the same table: the rows go after its records, the texts
+    // into new blocks after the old ones.
+    ASSERT_TRUE(out.COPYDB(file));
+    DbfTable t;
+    ASSERT_TRUE(t.open(file)) << t.errorString().toStdString();
+    EXPECT_EQ(t.recCount(), 6);
+    QStringList notes;
+    for (t.goTop(); !t.eof(); t.skip())
+        notes << t.fieldGet("NOTE");
+    const QString first = QString::fromUtf8("Çiftlik ağılı");
+    EXPECT_EQ(notes, (QStringList{first, "", longText, first, "", longText}));
+    t.close();
+    EXPECT_EQ(readAll(path("notes.dbt")).size(), 7 * 512);
+    {
+        // A memo takes text (or NIL, the empty memo), never the byte that
+        // ends a memo.
+        DBSERVER w(file, false, false);
+        ASSERT_TRUE(w.GOTOP());
+        EXPECT_FALSE(w.FIELDPUT("NOTE", 5.0));
+        EXPECT_FALSE(w.FIELDPUT("NOTE", QString("a") + QChar(0x1A)));
+        EXPECT_EQ(w.ERRORSTRING(), "not metninde 0x1A karakteri olamaz (NOTE)");
+        EXPECT_EQ(w.FIELDGET("NOTE"), QVariant(first));
+        ASSERT_TRUE(w.FIELDPUT("NOTE", QVariant()));
+        EXPECT_EQ(w.FIELDGET("NOTE"), QVariant(QString()));
+    }
+    // The memo text is whole in SDF as well, however long.
+    ASSERT_TRUE(out.COPYSDF(path("notes.sdf")));
+    const QByteArray sdf = readAll(path("notes.sdf"));
+    EXPECT_TRUE(sdf.startsWith("ab   \xC7iftlik a\xF0\xFDl\xFD   12.50\r\nxyz     -3.25\r\nuzun Sulama"))
+        << sdf.left(60).constData();
+    EXPECT_EQ(sdf.size(), (5 + 13 + 8 + 2) + (5 + 8 + 2) + (5 + longText.size() + 8 + 2));
+    DbfTable::setClock(nullptr);
+}
+
+// A table of a memo-less structure stays a plain dBASE III table: no memo
+// file, the version byte 0x03.
+TEST_F(Exchange, TablesWithoutMemoFieldsHaveNoMemoFile) {
+    ARRAYSERVER s(cndl(), makeRows({{"ab", 1.0, QDate(), true}}));
+    ASSERT_TRUE(s.COPYDB(path("PLAIN.DBF")));
+    EXPECT_EQ(readAll(path("PLAIN.DBF")).at(0), char(0x03));
+    EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden), QStringList{"PLAIN.DBF"});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "savefile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
@@ -16,8 +17,14 @@ constexpr int kPrefix = 32;     // fixed part of the header
 constexpr int kDescriptor = 32; // one field descriptor
 constexpr char kTerminator = 0x0D;
 constexpr char kEndOfFile = 0x1A;
-constexpr unsigned char kVersion = 0x03; // dBASE III, no memo
+constexpr unsigned char kVersion = 0x03;     // dBASE III, no memo
+constexpr unsigned char kMemoVersion = 0x83; // dBASE III with a memo file
 constexpr int kMaxRecordLength = 65535;
+constexpr int kMemoBlock = 512;
+constexpr int kMemoWidth = 10;
+constexpr char kMemoEnd = 0x1A;
+// Block numbers stay within ten digits and 32 bits.
+constexpr qint64 kMaxMemoBlocks = 0x7FFFFFFF;
 
 std::function<QDate()>& clockFunction() {
     static std::function<QDate()> clock = [] { return QDate::currentDate(); };
@@ -83,7 +90,9 @@ QString checkField(const DbfField& f) {
             return QStringLiteral("mantıksal alanın genişliği geçersiz") + which;
         return {};
     case 'M':
-        return QStringLiteral("not (memo) alanları desteklenmiyor") + which;
+        if (f.length != kMemoWidth || f.decimals != 0)
+            return QStringLiteral("not (memo) alanının genişliği geçersiz") + which;
+        return {};
     default:
         return QStringLiteral("bilinmeyen alan türü") + which;
     }
@@ -91,6 +100,88 @@ QString checkField(const DbfField& f) {
 
 QByteArray blankRecord(int length) {
     return QByteArray(length, ' ');
+}
+
+bool hasMemoFields(const QList<DbfField>& fields) {
+    return std::any_of(fields.begin(), fields.end(), [](const DbfField& f) { return f.type == 'M'; });
+}
+
+// The block number in a memo field's bytes: 0 for an empty memo (blanks, or
+// NULs some programs leave), -1 when the bytes are no number.
+qint64 memoBlockOf(const char* ref) {
+    qint64 block = 0;
+    bool digits = false, ended = false;
+    for (int i = 0; i < kMemoWidth; ++i) {
+        const char c = ref[i];
+        if (c == ' ' || c == '\0') {
+            ended = digits;
+            continue;
+        }
+        if (c < '0' || c > '9' || ended) return -1;
+        digits = true;
+        block = block * 10 + (c - '0');
+    }
+    return block > kMaxMemoBlocks ? -1 : block;
+}
+
+// Where the text of the memo starting at `block` lies in the memo file's
+// bytes: from its block up to the first 0x1A. False when the block is not in
+// the file or the text has no end before the end of the file.
+bool memoSpan(const QByteArray& memo, qint64 block, qsizetype* from, qsizetype* length) {
+    if (block < 1 || block * kMemoBlock >= memo.size()) return false;
+    const qsizetype start = qsizetype(block * kMemoBlock);
+    const qsizetype end = memo.indexOf(kMemoEnd, start);
+    if (end < 0) return false;
+    *from = start;
+    *length = end - start;
+    return true;
+}
+
+// An empty memo file: the header block, whose next free block is 1.
+QByteArray emptyMemoFile() {
+    QByteArray memo(kMemoBlock, '\0');
+    writeU32(memo, 0, 1);
+    return memo;
+}
+
+// Puts a text into new blocks at the end of a memo file's bytes (after the
+// last whole block: an unpadded last block of other software is filled up
+// first), ended by two 0x1A bytes and padded to a whole block; the header
+// names the next free block. The first block's number, or 0 when the file
+// would outgrow the block numbers.
+qint64 appendMemo(QByteArray& memo, const QByteArray& text) {
+    const qint64 block = std::max<qint64>(1, (qint64(memo.size()) + kMemoBlock - 1) / kMemoBlock);
+    const qint64 blocks = (qint64(text.size()) + 2 + kMemoBlock - 1) / kMemoBlock;
+    if (block + blocks > kMaxMemoBlocks ||
+        (block + blocks) * kMemoBlock > std::numeric_limits<qsizetype>::max() / 2)
+        return 0;
+    memo.append(QByteArray(qsizetype(block * kMemoBlock) - memo.size(), '\0'));
+    memo.append(text);
+    memo.append(2, kMemoEnd);
+    memo.append(QByteArray(qsizetype((block + blocks) * kMemoBlock) - memo.size(), '\0'));
+    writeU32(memo, 0, quint32(block + blocks));
+    return block;
+}
+
+void putMemoBlock(char* ref, qint64 block) {
+    const QByteArray digits = block > 0 ? QByteArray::number(block) : QByteArray();
+    std::memset(ref, ' ', size_t(kMemoWidth - digits.size()));
+    std::memcpy(ref + kMemoWidth - digits.size(), digits.constData(), size_t(digits.size()));
+}
+
+QByteArray readFile(const QString& path, QString* why) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *why = f.errorString();
+        return {};
+    }
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        *why = f.errorString();
+        return {};
+    }
+    why->clear();
+    return bytes;
 }
 
 } // namespace
@@ -134,7 +225,8 @@ bool DbfTable::create(const QString& path, const QList<DbfField>& fields, QStrin
 
     const int headerLength = kPrefix + int(upper.size()) * kDescriptor + 1;
     QByteArray header(headerLength, '\0');
-    header[0] = char(kVersion);
+    const bool memo = hasMemoFields(upper);
+    header[0] = char(memo ? kMemoVersion : kVersion);
     stampDate(header);
     writeU32(header, 4, 0);
     writeU16(header, 8, quint16(headerLength));
@@ -150,8 +242,58 @@ bool DbfTable::create(const QString& path, const QList<DbfField>& fields, QStrin
     header[headerLength - 1] = kTerminator;
 
     QString why;
-    if (!saveWholeFile(path, header + QByteArray(1, kEndOfFile), &why)) return refuse(why);
+    const QByteArray table = header + QByteArray(1, kEndOfFile);
+    if (!memo) {
+        if (!saveWholeFile(path, table, &why)) return refuse(why);
+        return true;
+    }
+    // Both files are written so that the pair on disk is whole after each
+    // step: a new empty table needs no memo text, so where a memo file is
+    // there already the table goes first; where none is, the memo file goes
+    // first and an old table beside it is no worse off.
+    const QString found = findMemoFile(path);
+    const QString memoPath = found.isEmpty() ? memoFileName(path) : found;
+    const auto saveMemo = [&] {
+        if (saveWholeFile(memoPath, emptyMemoFile(), &why)) return true;
+        why = QStringLiteral("not (memo) dosyası yazılamıyor: ") + why;
+        return false;
+    };
+    if (found.isEmpty() && !saveMemo()) return refuse(why);
+    if (!saveWholeFile(path, table, &why)) return refuse(why);
+    if (!found.isEmpty() && !saveMemo()) return refuse(why);
     return true;
+}
+
+QString DbfTable::memoFileName(const QString& tablePath) {
+    const QString name = QFileInfo(tablePath).fileName();
+    const QString folder = tablePath.left(tablePath.size() - name.size());
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot > 0 ? name.left(dot) : name;
+    const QString extension = dot > 0 ? name.mid(dot + 1) : QString();
+    QString memo = QStringLiteral("dbt");
+    if (extension.size() == 3) {
+        for (int i = 0; i < 3; ++i)
+            if (extension.at(i).isUpper()) memo[i] = memo.at(i).toUpper();
+    } else {
+        const QString& model = extension.isEmpty() ? base : extension;
+        if (model.toUpper() == model && model.toLower() != model) memo = memo.toUpper();
+    }
+    return folder + base + QLatin1Char('.') + memo;
+}
+
+QString DbfTable::findMemoFile(const QString& tablePath) {
+    const QString preferred = memoFileName(tablePath);
+    if (QFileInfo(preferred).isFile()) return preferred;
+    const QString name = QFileInfo(preferred).fileName();
+    const QString folder = preferred.left(preferred.size() - name.size());
+    const QString base = name.left(name.size() - 3);
+    const QStringList entries = QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
+                                    .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& entry : entries)
+        if (entry.size() == name.size() && entry.startsWith(base) &&
+            entry.endsWith(QLatin1String("dbt"), Qt::CaseInsensitive))
+            return folder + entry;
+    return {};
 }
 
 bool DbfTable::lock(OpenMode mode) {
@@ -221,8 +363,9 @@ bool DbfTable::open(const QString& path, OpenMode mode) {
         unlock();
         return fail(QStringLiteral("dosya okunamıyor: ") + why);
     }
-    if (!parse(std::move(bytes))) {
+    if (!parse(std::move(bytes)) || !loadMemo()) {
         unlock();
+        clearMemo();
         m_header.clear();
         m_fields.clear();
         m_offsets.clear();
@@ -241,9 +384,9 @@ bool DbfTable::parse(QByteArray bytes) {
     if (bytes.isEmpty()) return fail(QStringLiteral("dosya boş"));
     if (bytes.size() < kPrefix + kDescriptor + 1) return notTable();
     const unsigned char version = static_cast<unsigned char>(bytes[0]);
-    if (version != kVersion) {
-        if (version == 0x83 || version == 0x8B || version == 0xF5)
-            return fail(QStringLiteral("not (memo) dosyalı tablolar desteklenmiyor"));
+    if (version != kVersion && version != kMemoVersion) {
+        if (version == 0x8B || version == 0xF5)
+            return fail(QStringLiteral("dBASE IV ve FoxPro not (memo) dosyaları desteklenmiyor"));
         return notTable();
     }
     const int month = static_cast<unsigned char>(bytes[2]);
@@ -279,7 +422,6 @@ bool DbfTable::parse(QByteArray bytes) {
         f.type = d[11];
         f.length = static_cast<unsigned char>(d[16]);
         f.decimals = static_cast<unsigned char>(d[17]);
-        if (f.type == 'M') return fail(QStringLiteral("not (memo) alanları desteklenmiyor (%1)").arg(f.name));
         const QString why = checkField(f);
         if (!why.isEmpty()) return badFields(why);
         for (const DbfField& seen : fields)
@@ -319,6 +461,82 @@ bool DbfTable::parse(QByteArray bytes) {
     return true;
 }
 
+void DbfTable::clearMemo() {
+    m_memoPath.clear();
+    m_memo.clear();
+    m_memoChanged = false;
+    m_pendingMemos.clear();
+}
+
+bool DbfTable::loadMemo() {
+    clearMemo();
+    if (!hasMemoFields(m_fields)) return true;
+    const QString memoPath = findMemoFile(m_path);
+    if (memoPath.isEmpty())
+        return fail(QStringLiteral("not (memo) dosyası bulunamadı (%1)")
+                        .arg(QFileInfo(memoFileName(m_path)).fileName()));
+    const QString memoName = QFileInfo(memoPath).fileName();
+    QString why;
+    QByteArray memo = readFile(memoPath, &why);
+    if (!why.isEmpty())
+        return fail(QStringLiteral("not (memo) dosyası okunamıyor (%1): %2").arg(memoName, why));
+    if (memo.size() < 4)
+        return fail(QStringLiteral("not (memo) dosyası bozuk (%1): başlık eksik").arg(memoName));
+    // Every text a record names must be there, deleted records included:
+    // they are written back with the rest.
+    for (int r = 1; r <= m_count; ++r) {
+        for (int i = 0; i < m_fields.size(); ++i) {
+            if (m_fields[i].type != 'M') continue;
+            const qint64 block = memoBlockOf(record(r) + m_offsets[i]);
+            qsizetype from = 0, length = 0;
+            if (block < 0 || (block > 0 && !memoSpan(memo, block, &from, &length)))
+                return fail(QStringLiteral("not (memo) dosyası bozuk (%1): kayıt %2, alan %3")
+                                .arg(memoName)
+                                .arg(r)
+                                .arg(m_fields[i].name));
+        }
+    }
+    m_memoPath = memoPath;
+    m_memo = std::move(memo);
+    return true;
+}
+
+QByteArray DbfTable::memoText(int recordNumber, int pos) const {
+    const auto pending = m_pendingMemos.constFind(qint64(recordNumber - 1) * m_fields.size() + (pos - 1));
+    if (pending != m_pendingMemos.constEnd()) return *pending;
+    qsizetype from = 0, length = 0;
+    if (!memoSpan(m_memo, memoBlockOf(record(recordNumber) + m_offsets[pos - 1]), &from, &length)) return {};
+    return m_memo.mid(from, length);
+}
+
+bool DbfTable::putMemo(int pos, const QString& text) {
+    const QByteArray bytes = cp1254::encode(text);
+    if (bytes.contains(kMemoEnd))
+        return fail(QStringLiteral("not metninde 0x1A karakteri olamaz (%1)").arg(m_fields[pos - 1].name));
+    if (bytes == memoText(m_recno, pos)) return true;
+    m_pendingMemos.insert(qint64(m_recno - 1) * m_fields.size() + (pos - 1), bytes);
+    m_modified = true;
+    return true;
+}
+
+bool DbfTable::placePendingMemos() {
+    // In record order, so the texts lie in the memo file as the records do.
+    while (!m_pendingMemos.isEmpty()) {
+        const auto it = m_pendingMemos.begin();
+        const int r = int(it.key() / m_fields.size()) + 1;
+        const int i = int(it.key() % m_fields.size());
+        qint64 block = 0;
+        if (!it->isEmpty()) {
+            block = appendMemo(m_memo, *it);
+            if (block == 0) return fail(QStringLiteral("not (memo) dosyası çok büyük"));
+            m_memoChanged = true;
+        }
+        putMemoBlock(writableRecord(r) + m_offsets[i], block);
+        m_pendingMemos.erase(it);
+    }
+    return true;
+}
+
 QByteArray DbfTable::fileBytes() const {
     QByteArray out;
     out.reserve(m_header.size() + m_records.size() + 1);
@@ -332,9 +550,17 @@ bool DbfTable::commit() {
     if (!m_open) return fail(QStringLiteral("tablo açık değil"));
     if (!m_modified) return true;
     if (m_mode == OpenMode::ReadOnly) return fail(QStringLiteral("dosya yalnızca okumak için açık"));
+    // The memo file first: it only gains blocks, so the table on disk, old
+    // or new, finds every text it names.
+    if (!placePendingMemos()) return false;
+    QString why;
+    if (m_memoChanged) {
+        if (!saveWholeFile(m_memoPath, m_memo, &why))
+            return fail(QStringLiteral("not (memo) dosyası yazılamıyor: ") + why);
+        m_memoChanged = false;
+    }
     stampDate(m_header);
     writeU32(m_header, 4, quint32(m_count));
-    QString why;
     if (!saveWholeFile(m_path, fileBytes(), &why)) return fail(QStringLiteral("dosya yazılamıyor: ") + why);
     m_modified = false;
     // The file now on disk is a new one: hold it as we held the old one. Should
@@ -351,7 +577,36 @@ bool DbfTable::writeCopy(const QString& path) {
     stampDate(m_header);
     writeU32(m_header, 4, quint32(m_count));
     QString why;
-    if (!saveWholeFile(path, fileBytes(), &why)) return fail(QStringLiteral("dosya yazılamıyor: ") + why);
+    if (m_memoPath.isEmpty()) {
+        if (!saveWholeFile(path, fileBytes(), &why)) return fail(QStringLiteral("dosya yazılamıyor: ") + why);
+        return true;
+    }
+    // The copy's memo file holds the live texts only. A table already under
+    // that name keeps its texts at the front of the new memo file until the
+    // new table has replaced it.
+    const QString found = QFileInfo(path).isFile() ? findMemoFile(path) : QString();
+    QByteArray memo = emptyMemoFile();
+    if (!found.isEmpty()) {
+        memo = readFile(found, &why);
+        if (!why.isEmpty()) return fail(QStringLiteral("not (memo) dosyası okunamıyor: ") + why);
+        if (memo.size() < 4) memo = emptyMemoFile();
+    }
+    QByteArray records = m_records;
+    for (int r = 1; r <= m_count; ++r) {
+        for (int i = 0; i < m_fields.size(); ++i) {
+            if (m_fields[i].type != 'M') continue;
+            const QByteArray text = memoText(r, i + 1);
+            qint64 block = 0;
+            if (!text.isEmpty() && (block = appendMemo(memo, text)) == 0)
+                return fail(QStringLiteral("not (memo) dosyası çok büyük"));
+            putMemoBlock(records.data() + qsizetype(r - 1) * m_recordLength + m_offsets[i], block);
+        }
+    }
+    if (!saveWholeFile(found.isEmpty() ? memoFileName(path) : found, memo, &why))
+        return fail(QStringLiteral("not (memo) dosyası yazılamıyor: ") + why);
+    QByteArray out = m_header;
+    out.append(records).append(kEndOfFile);
+    if (!saveWholeFile(path, out, &why)) return fail(QStringLiteral("dosya yazılamıyor: ") + why);
     return true;
 }
 
@@ -360,6 +615,7 @@ void DbfTable::close() {
     unlock();
     m_open = false;
     m_modified = false;
+    clearMemo();
     m_header.clear();
     m_fields.clear();
     m_offsets.clear();
@@ -423,6 +679,7 @@ int DbfTable::fieldOffset(int pos) const {
 QString DbfTable::fieldGet(int pos) const {
     const char* data = fieldData(pos);
     if (!data) return {};
+    if (m_fields[pos - 1].type == 'M') return cp1254::decode(memoText(m_recno, pos));
     return cp1254::decode(data, m_fields[pos - 1].length);
 }
 
@@ -457,6 +714,7 @@ bool DbfTable::fieldPut(int pos, const QString& text) {
     if (eof()) return fail(QStringLiteral("geçerli kayıt yok (dosya sonu)"));
     if (pos < 1 || pos > m_fields.size()) return fail(QStringLiteral("böyle bir alan yok"));
     const DbfField& f = m_fields[pos - 1];
+    if (f.type == 'M') return putMemo(pos, text);
     char* target = writableRecord(m_recno) + m_offsets[pos - 1];
     if (f.type != 'N') {
         // Text padded with spaces to the width, cut at it; encoded straight

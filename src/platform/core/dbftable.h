@@ -3,13 +3,14 @@
 #include <QDate>
 #include <QFile>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QVariant>
 #include <functional>
 #include <memory>
 
-// One field of a dBASE III table: name (up to 10 characters), type (C, N, D
-// or L), width in bytes and decimals (N fields only).
+// One field of a dBASE III table: name (up to 10 characters), type (C, N, D,
+// L or M), width in bytes (10 for M) and decimals (N fields only).
 struct DbfField {
     QString name;
     char type = 'C';
@@ -18,13 +19,24 @@ struct DbfField {
     bool operator==(const DbfField&) const = default;
 };
 
-// Our own reader and writer of dBASE III tables (no memo, no index).
+// Our own reader and writer of dBASE III tables (no index).
 //
 // The whole table is read into memory on open. Reads and writes work on that
 // copy; commit() writes the whole file to a temporary file in the same folder,
 // flushes it to disk and renames it over the old one, so a failed save leaves
 // the file on disk as it was. The header bytes of a file written by other
 // software are kept as they were; only the date and the record count change.
+//
+// Memo (M) fields keep their texts in a memo file beside the table: the same
+// name with the extension ".dbt", in 512-byte blocks; the first block holds
+// the number of the next free block, each text starts on a block of its own
+// and ends with two 0x1A bytes, and the record holds the number of its first
+// block right-aligned in 10 characters (blanks for an empty memo). A table
+// with memo fields is written with the version byte 0x83. Like dBASE III, a
+// changed memo is written to new blocks at the end of the memo file and the
+// old blocks stay: the memo file is written before the table, and the table
+// on disk, old or new, always finds its texts in it. writeCopy() writes the
+// live texts only.
 //
 // Text goes through code page 1254. Records marked deleted are hidden from
 // goTop() and skip(); recCount() counts them.
@@ -38,15 +50,17 @@ class DbfTable {
     DbfTable(const DbfTable&) = delete;
     DbfTable& operator=(const DbfTable&) = delete;
 
-    // Creates (or replaces) a table with no records. Returns false and sets
-    // `error` when the structure is refused or the file cannot be written; an
-    // existing file is then left as it was.
+    // Creates (or replaces) a table with no records, with an empty memo file
+    // when it has memo fields. Returns false and sets `error` when the
+    // structure is refused or a file cannot be written; an existing table is
+    // then left whole.
     static bool create(const QString& path, const QList<DbfField>& fields, QString* error = nullptr);
 
     // Opens a table for reading and writing. Shared lets other programs open
     // it too; Exclusive refuses when another holder has it open, and keeps
     // others out. False with errorString() on a damaged, foreign, locked or
-    // unreadable file; the table is then not open.
+    // unreadable file, and for a missing or damaged memo file; the table is
+    // then not open.
     bool open(const QString& path, OpenMode mode = OpenMode::Shared);
     bool isOpen() const { return m_open; }
     bool isReadOnly() const { return m_mode == OpenMode::ReadOnly; }
@@ -57,13 +71,21 @@ class DbfTable {
     // commit. False with errorString() when it could not be written.
     bool commit();
     // Writes the table as it is in memory to another file (a temporary file
-    // in that file's folder, renamed over it). The table's own file is neither
-    // read nor written, and the table stays on it. False with errorString()
-    // when the other file could not be written.
+    // in that file's folder, renamed over it), with its memo file. The table's
+    // own files are neither read nor written, and the table stays on them.
+    // False with errorString() when the other file could not be written.
     bool writeCopy(const QString& path);
     bool isModified() const { return m_modified; }
 
     QString fileName() const { return m_path; }
+    // The memo file in use; empty for a table without memo fields.
+    QString memoFile() const { return m_memoPath; }
+    // The name a new memo file of the table at `tablePath` gets: ".dbt" in the
+    // letter case of the table's extension ("x.dbf" - "x.dbt", "X.DBF" - "X.DBT").
+    static QString memoFileName(const QString& tablePath);
+    // The memo file beside that table, whatever the case of its extension;
+    // empty when there is none.
+    static QString findMemoFile(const QString& tablePath);
     QString errorString() const { return m_error; }
 
     const QList<DbfField>& fields() const { return m_fields; }
@@ -85,11 +107,13 @@ class DbfTable {
     bool goTo(int n);
 
     // The field's text of the current record as stored (width of the field),
-    // or an empty text at end of file or for an unknown field.
+    // the whole text of a memo field, or an empty text at end of file or for
+    // an unknown field.
     QString fieldGet(int pos) const;
     QString fieldGet(const QString& name) const;
     // The stored bytes of a field of the current record (fieldLength() of
-    // them, not decoded), or nullptr at end of file or for an unknown field.
+    // them, not decoded; a memo field's block number as of the last commit),
+    // or nullptr at end of file or for an unknown field.
     const char* fieldData(int pos) const;
     int fieldLength(int pos) const;
     // Where a field lies inside a record (byte 0 is the deletion mark), or
@@ -100,11 +124,14 @@ class DbfTable {
     // its own copy when it next changes a record.
     QByteArray recordBytes() const { return m_records; }
     int recordLength() const { return m_recordLength; }
-    // The field as a value: C text, N double, D date (null when blank), L bool.
+    // The field as a value: C text, N double, D date (null when blank), L
+    // bool, M text.
     QVariant value(int pos) const;
     // Writes a field of the current record: C text is padded with spaces on
     // the right and cut to the width; N is right-justified; D takes a date or
-    // YYYYMMDD text; L takes T/F. False at end of file or for an unknown field.
+    // YYYYMMDD text; L takes T/F; M keeps the text whole (not one with the
+    // byte 0x1A, which ends a memo). False at end of file or for an unknown
+    // field.
     bool fieldPut(int pos, const QString& text);
     bool fieldPut(const QString& name, const QString& text);
     bool putValue(int pos, const QVariant& value);
@@ -121,6 +148,13 @@ class DbfTable {
   private:
     bool fail(const QString& message);
     bool parse(QByteArray bytes);
+    bool loadMemo();
+    void clearMemo();
+    bool putMemo(int pos, const QString& text);
+    // The memo text of a record's field, code page bytes; empty for an empty memo.
+    QByteArray memoText(int recordNumber, int pos) const;
+    // Gives the memos written since the last commit their blocks.
+    bool placePendingMemos();
     bool lock(OpenMode mode);
     void unlock();
     // Writing detaches the records from anyone sharing them; reading must not.
@@ -141,4 +175,9 @@ class DbfTable {
     int m_count = 0;
     int m_recno = 1;
     QByteArray m_records;
+    QString m_memoPath;
+    QByteArray m_memo;          // the memo file: header block, then the texts' blocks
+    bool m_memoChanged = false; // m_memo holds blocks the memo file lacks
+    // Memo texts written since the last commit, by (record - 1) * fields + (field - 1).
+    QMap<qint64, QByteArray> m_pendingMemos;
 };

@@ -1,0 +1,417 @@
+// Memo fields of the table layer: the dBASE III memo file beside the table.
+#include "platform/core/dbftable.h"
+#include "platform/core/savefile.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
+    return f.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray le16(int v) {
+    QByteArray b;
+    b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+    return b;
+}
+
+QByteArray le32(quint32 v) {
+    QByteArray b;
+    for (int i = 0; i < 4; ++i)
+        b.append(char((v >> (8 * i)) & 0xFF));
+    return b;
+}
+
+QByteArray descriptor(const char* name, char type, int length) {
+    QByteArray d(32, '\0');
+    std::memcpy(d.data(), name, std::strlen(name));
+    d[11] = type;
+    d[16] = char(length);
+    return d;
+}
+
+// The table part of a memo table: NAME C 6 and NOTE M 10, so the header is
+// 97 bytes and a record 17 (deletion mark, 6 bytes of name, 10 of block).
+QByteArray memoTable(const QList<QByteArray>& records, char version = char(0x83)) {
+    QByteArray h;
+    h.append(version);
+    h.append(char(99)).append(char(5)).append(char(4)); // 1999-05-04
+    h.append(le32(quint32(records.size())));
+    h.append(le16(32 + 2 * 32 + 1));
+    h.append(le16(1 + 6 + 10));
+    h.append(QByteArray(20, '\0'));
+    h.append(descriptor("NAME", 'C', 6));
+    h.append(descriptor("NOTE", 'M', 10));
+    h.append(char(0x0D));
+    for (const QByteArray& r : records) {
+        EXPECT_EQ(r.size(), 17) << r.constData();
+        h.append(r);
+    }
+    return h;
+}
+
+// A memo text in its blocks: the text, two 0x1A bytes and, unless it is the
+// last text of a file whose writer did not pad it, zeros up to a whole block.
+QByteArray memoBlocks(const QByteArray& text, bool padded = true) {
+    QByteArray b = text + "\x1A\x1A";
+    if (padded) b.append(QByteArray((512 - b.size() % 512) % 512, '\0'));
+    return b;
+}
+
+QByteArray memoHeader(quint32 nextFree, const QByteArray& rest = QByteArray(508, '\0')) {
+    return le32(nextFree) + rest;
+}
+
+// Another program's memo table, "f.dbf" beside "f.DBT": four records; the
+// second's memo is empty but has a block of its own, the third has none, and
+// the memo file ends right after the last text's end marks. Some bytes of the
+// memo file's header mean nothing to us and must survive a save.
+QByteArray foreignTable() {
+    return memoTable({QByteArray(" ELMA           1"), QByteArray(" ARMUT          2"),
+                      QByteArray(" KIRAZ ") + QByteArray(10, ' '), QByteArray(" AYVA           3")});
+}
+
+QByteArray foreignMemo() {
+    QByteArray rest(508, '\0');
+    rest[12] = 0x03;
+    return memoHeader(4, rest) +
+           memoBlocks("Elma a\xF0"
+                      "ac\xFD") +
+           memoBlocks("") + memoBlocks("Ayva\r\nsar\xFD", false);
+}
+
+// Makes the rename of a save fail for one kind of file, as a full or failing
+// disk would, for the life of the object.
+class FailingRename {
+  public:
+    explicit FailingRename(const char* suffix) {
+        s_suffix = suffix;
+        saveFileCalls().rename = [](const char* from, const char* to) {
+            if (QByteArray(to).endsWith(s_suffix)) {
+                errno = EIO;
+                return -1;
+            }
+            return realSaveFileCalls().rename(from, to);
+        };
+    }
+    ~FailingRename() { saveFileCalls() = realSaveFileCalls(); }
+
+  private:
+    static inline const char* s_suffix = "";
+};
+
+class DbfMemoTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = talvortest::tempDir();
+        DbfTable::setClock([] { return QDate(2026, 12, 17); });
+    }
+    void TearDown() override { DbfTable::setClock({}); }
+    QString path(const QString& name) const { return dir + "/" + name; }
+    QStringList files() const { return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    void writeForeign() {
+        writeAll(path("f.dbf"), foreignTable());
+        writeAll(path("f.DBT"), foreignMemo());
+    }
+    QString dir;
+};
+
+} // namespace
+
+TEST_F(DbfMemoTest, MemoFileNameFollowsTheCaseOfTheTablesExtension) {
+    const QList<std::pair<QString, QString>> cases = {
+        {"x.dbf", "x.dbt"},
+        {"X.DBF", "X.DBT"},
+        {"x.Dbf", "x.Dbt"},
+        {"/a/b.c/t.dbf", "/a/b.c/t.dbt"},
+        {"rel/a.b.DBF", "rel/a.b.DBT"},
+        {"x.tvd", "x.dbt"},
+        {"NAME", "NAME.DBT"},
+        {"name", "name.dbt"},
+        {"data.table", "data.dbt"},
+    };
+    for (const auto& [table, memo] : cases)
+        EXPECT_EQ(DbfTable::memoFileName(table), memo) << table.toStdString();
+}
+
+TEST_F(DbfMemoTest, CreateWritesTheMemoVersionAndAnEmptyMemoFile) {
+    for (const QString name : {"t.dbf", "U.DBF"}) {
+        QString error;
+        ASSERT_TRUE(DbfTable::create(path(name), {{"name", 'C', 6, 0}, {"note", 'M', 10, 0}}, &error))
+            << error.toStdString();
+        QByteArray expected = memoTable({});
+        expected[1] = char(126);
+        expected[2] = char(12);
+        expected[3] = char(17);
+        expected.append(char(0x1A));
+        EXPECT_EQ(readAll(path(name)).toHex(), expected.toHex());
+        EXPECT_EQ(readAll(DbfTable::memoFileName(path(name))).toHex(), memoHeader(1).toHex());
+    }
+    // A table without memo fields stays a plain dBASE III table, alone.
+    ASSERT_TRUE(DbfTable::create(path("plain.dbf"), {{"A", 'C', 2, 0}}));
+    EXPECT_EQ(readAll(path("plain.dbf")).at(0), char(0x03));
+    EXPECT_EQ(files(), (QStringList{"U.DBF", "U.DBT", "plain.dbf", "t.dbf", "t.dbt"}));
+}
+
+TEST_F(DbfMemoTest, MemosAreWrittenInTheDbase3Layout) {
+    const QString p = path("w.dbf");
+    ASSERT_TRUE(DbfTable::create(p, {{"NAME", 'C', 6, 0}, {"NOTE", 'M', 10, 0}}));
+    DbfTable t;
+    ASSERT_TRUE(t.open(p)) << t.errorString().toStdString();
+    EXPECT_EQ(t.memoFile(), path("w.dbt"));
+    const QString long1 = QString::fromUtf8("ş").repeated(600) + "\r\n" + QStringLiteral("son");
+    ASSERT_TRUE(t.append());
+    ASSERT_TRUE(t.fieldPut("NAME", "ELMA"));
+    ASSERT_TRUE(t.fieldPut("NOTE", "taslak"));
+    // Written again before the save: the first text takes no block.
+    ASSERT_TRUE(t.fieldPut("NOTE", QString::fromUtf8("Kırmızı elma")));
+    EXPECT_EQ(t.fieldGet("NOTE"), QString::fromUtf8("Kırmızı elma"));
+    ASSERT_TRUE(t.append());
+    ASSERT_TRUE(t.fieldPut("NAME", "ARMUT"));
+    ASSERT_TRUE(t.fieldPut("NOTE", ""));
+    ASSERT_TRUE(t.append());
+    ASSERT_TRUE(t.fieldPut("NAME", "AYVA"));
+    ASSERT_TRUE(t.putValue(2, long1));
+    ASSERT_TRUE(t.commit()) << t.errorString().toStdString();
+
+    QByteArray table =
+        memoTable({QByteArray(" ELMA           1"), QByteArray(" ARMUT ") + QByteArray(10, ' '),
+                   QByteArray(" AYVA           2")});
+    table[1] = char(126);
+    table[2] = char(12);
+    table[3] = char(17);
+    EXPECT_EQ(readAll(p).toHex(), (table + "\x1A").toHex());
+    const QByteArray memo1 = memoBlocks("K\xFDrm\xFDz\xFD elma");
+    const QByteArray memo2 = memoBlocks(QByteArray(600, '\xFE') + "\r\nson");
+    ASSERT_EQ(memo2.size(), 1024);
+    EXPECT_EQ(readAll(path("w.dbt")).toHex(), (memoHeader(4) + memo1 + memo2).toHex());
+
+    // A changed memo goes to new blocks at the end; the old ones stay, so the
+    // table on disk finds its texts whichever of the two files is newer.
+    ASSERT_TRUE(t.goTo(1));
+    ASSERT_TRUE(t.fieldPut("NOTE", QString::fromUtf8("Yeşil")));
+    ASSERT_TRUE(t.goTo(3));
+    ASSERT_TRUE(t.fieldPut("NOTE", long1)); // the same text: nothing changes
+    ASSERT_TRUE(t.commit());
+    table.replace(97 + 7, 10, "         4");
+    EXPECT_EQ(readAll(p).toHex(), (table + "\x1A").toHex());
+    EXPECT_EQ(readAll(path("w.dbt")).toHex(),
+              (memoHeader(5) + memo1 + memo2 + memoBlocks("Ye\xFEil")).toHex());
+    t.close();
+
+    DbfTable r;
+    ASSERT_TRUE(r.open(p, DbfTable::OpenMode::ReadOnly));
+    QStringList notes;
+    for (r.goTop(); !r.eof(); r.skip())
+        notes << r.value(2).toString();
+    EXPECT_EQ(notes, (QStringList{QString::fromUtf8("Yeşil"), "", long1}));
+}
+
+TEST_F(DbfMemoTest, AnotherProgramsMemoTableOpensAndTakesChanges) {
+    writeForeign();
+    DbfTable t;
+    ASSERT_TRUE(t.open(path("f.dbf"))) << t.errorString().toStdString();
+    EXPECT_EQ(t.memoFile(), path("f.DBT"));
+    EXPECT_EQ(t.fields().at(1), (DbfField{"NOTE", 'M', 10, 0}));
+    QStringList notes;
+    for (t.goTop(); !t.eof(); t.skip())
+        notes << t.fieldGet("NOTE");
+    EXPECT_EQ(notes,
+              (QStringList{QString::fromUtf8("Elma ağacı"), "", "", QString::fromUtf8("Ayva\r\nsarı")}));
+    // Reading writes nothing.
+    ASSERT_TRUE(t.commit());
+    EXPECT_EQ(readAll(path("f.dbf")), foreignTable());
+    EXPECT_EQ(readAll(path("f.DBT")), foreignMemo());
+
+    ASSERT_TRUE(t.goTo(3));
+    ASSERT_TRUE(t.fieldPut("NOTE", "Kiraz"));
+    ASSERT_TRUE(t.commit()) << t.errorString().toStdString();
+    t.close();
+    // The unpadded last block is filled up before the new text; nothing else
+    // of the memo file changes but the next free block.
+    QByteArray memo = foreignMemo();
+    memo.replace(0, 4, le32(5));
+    memo.append(QByteArray(4 * 512 - memo.size(), '\0'));
+    memo.append(memoBlocks("Kiraz"));
+    EXPECT_EQ(readAll(path("f.DBT")).toHex(), memo.toHex());
+    QByteArray table = foreignTable();
+    table[1] = char(126);
+    table[2] = char(12);
+    table[3] = char(17);
+    table.replace(97 + 2 * 17 + 7, 10, "         4");
+    EXPECT_EQ(readAll(path("f.dbf")).toHex(), (table + "\x1A").toHex());
+    EXPECT_EQ(files(), (QStringList{"f.DBT", "f.dbf"}));
+}
+
+TEST_F(DbfMemoTest, MissingOrDamagedMemoFileIsRefusedAndLeftAlone) {
+    const QByteArray memo = foreignMemo();
+    QByteArray badBlock = foreignTable();
+    badBlock.replace(97 + 17 + 7, 10, "      2x  ");
+    struct Case {
+        const char* label;
+        QByteArray table;
+        QByteArray memo; // "<missing>": no memo file
+        const char* error;
+    };
+    const QList<Case> cases = {
+        {"no memo file", foreignTable(), "<missing>", "not (memo) dosyası bulunamadı (f.dbt)"},
+        {"short header", foreignTable(), memo.left(3), "not (memo) dosyası bozuk (f.DBT): başlık eksik"},
+        {"last text cut", foreignTable(), memo.left(3 * 512 + 5),
+         "not (memo) dosyası bozuk (f.DBT): kayıt 4, alan NOTE"},
+        {"last block gone", foreignTable(), memo.left(3 * 512),
+         "not (memo) dosyası bozuk (f.DBT): kayıt 4, alan NOTE"},
+        {"block number", badBlock, memo, "not (memo) dosyası bozuk (f.DBT): kayıt 2, alan NOTE"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(path("f.DBT"));
+        writeAll(path("f.dbf"), c.table);
+        if (c.memo != "<missing>") writeAll(path("f.DBT"), c.memo);
+        DbfTable t;
+        EXPECT_FALSE(t.open(path("f.dbf"))) << c.label;
+        EXPECT_FALSE(t.isOpen()) << c.label;
+        EXPECT_EQ(t.errorString(), QString::fromUtf8(c.error)) << c.label;
+        EXPECT_EQ(readAll(path("f.dbf")), c.table) << c.label;
+        EXPECT_EQ(readAll(path("f.DBT")), c.memo) << c.label;
+    }
+}
+
+TEST_F(DbfMemoTest, AFailedSaveLeavesBothFilesWhole) {
+    writeForeign();
+    DbfTable t;
+    ASSERT_TRUE(t.open(path("f.dbf")));
+    ASSERT_TRUE(t.goTo(1));
+    ASSERT_TRUE(t.fieldPut("NOTE", "yeni"));
+    {
+        // The memo file cannot be written: neither file changes.
+        FailingRename failing(".DBT");
+        EXPECT_FALSE(t.commit());
+        EXPECT_TRUE(t.errorString().startsWith("not (memo) dosyası yazılamıyor: "))
+            << t.errorString().toStdString();
+        EXPECT_EQ(readAll(path("f.dbf")), foreignTable());
+        EXPECT_EQ(readAll(path("f.DBT")), foreignMemo());
+        EXPECT_TRUE(t.isModified());
+    }
+    qint64 memoSize = 0;
+    {
+        // The memo file was written but the table not: the table on disk
+        // still finds its old texts.
+        FailingRename failing(".dbf");
+        EXPECT_FALSE(t.commit());
+        EXPECT_TRUE(t.errorString().startsWith("dosya yazılamıyor: ")) << t.errorString().toStdString();
+        EXPECT_EQ(readAll(path("f.dbf")), foreignTable());
+        memoSize = QFileInfo(path("f.DBT")).size();
+        EXPECT_EQ(memoSize, 5 * 512);
+        DbfTable other;
+        ASSERT_TRUE(other.open(path("f.dbf"), DbfTable::OpenMode::ReadOnly))
+            << other.errorString().toStdString();
+        EXPECT_EQ(other.fieldGet("NOTE"), QString::fromUtf8("Elma ağacı"));
+    }
+    // Once the disk is well again the same change is saved, in the blocks
+    // already written.
+    ASSERT_TRUE(t.commit()) << t.errorString().toStdString();
+    t.close();
+    EXPECT_EQ(QFileInfo(path("f.DBT")).size(), memoSize);
+    ASSERT_TRUE(t.open(path("f.dbf")));
+    EXPECT_EQ(t.fieldGet("NOTE"), "yeni");
+}
+
+TEST_F(DbfMemoTest, ATextWithTheEndByteIsRefused) {
+    writeForeign();
+    DbfTable t;
+    ASSERT_TRUE(t.open(path("f.dbf")));
+    EXPECT_FALSE(t.fieldPut("NOTE", QString("a") + QChar(0x1A) + "b"));
+    EXPECT_EQ(t.errorString(), "not metninde 0x1A karakteri olamaz (NOTE)");
+    EXPECT_EQ(t.fieldGet("NOTE"), QString::fromUtf8("Elma ağacı"));
+    EXPECT_FALSE(t.isModified());
+}
+
+TEST_F(DbfMemoTest, CopyHoldsTheLiveTextsOnly) {
+    writeForeign();
+    DbfTable t;
+    ASSERT_TRUE(t.open(path("f.dbf")));
+    ASSERT_TRUE(t.fieldPut("NOTE", "ilk")); // not committed: the copy has it
+    ASSERT_TRUE(t.writeCopy(path("COPY.DBF"))) << t.errorString().toStdString();
+    EXPECT_EQ(readAll(path("f.dbf")), foreignTable());
+    EXPECT_EQ(readAll(path("f.DBT")), foreignMemo());
+    // The empty memo with a block of its own is blank in the copy.
+    EXPECT_EQ(readAll(path("COPY.DBT")).toHex(),
+              (memoHeader(3) + memoBlocks("ilk") + memoBlocks("Ayva\r\nsar\xFD")).toHex());
+    const QByteArray copy = readAll(path("COPY.DBF"));
+    EXPECT_EQ(copy.mid(97 + 7, 10), "         1");
+    EXPECT_EQ(copy.mid(97 + 17 + 7, 10), "          ");
+    EXPECT_EQ(copy.mid(97 + 3 * 17 + 7, 10), "         2");
+
+    // Over an existing copy: its texts stay at the front of the new memo file,
+    // so the old copy is whole until the new one has replaced it.
+    ASSERT_TRUE(t.fieldPut("NOTE", "ikinci"));
+    ASSERT_TRUE(t.writeCopy(path("COPY.DBF")));
+    EXPECT_EQ(QFileInfo(path("COPY.DBT")).size(), 5 * 512);
+    DbfTable c;
+    ASSERT_TRUE(c.open(path("COPY.DBF")));
+    QStringList notes;
+    for (c.goTop(); !c.eof(); c.skip())
+        notes << c.fieldGet("NOTE");
+    EXPECT_EQ(notes, (QStringList{"ikinci", "", "", QString::fromUtf8("Ayva\r\nsarı")}));
+}
+
+TEST_F(DbfMemoTest, CreateOverAMemoTableLeavesAWholePair) {
+    writeForeign();
+    ASSERT_TRUE(DbfTable::create(path("f.dbf"), {{"NAME", 'C', 6, 0}, {"NOTE", 'M', 10, 0}}));
+    // The memo file found beside it is the one replaced.
+    EXPECT_EQ(files(), (QStringList{"f.DBT", "f.dbf"}));
+    EXPECT_EQ(readAll(path("f.DBT")), memoHeader(1));
+    DbfTable t;
+    ASSERT_TRUE(t.open(path("f.dbf")));
+    EXPECT_EQ(t.recCount(), 0);
+}
+
+// Mutated memo files must never crash the reader, and a refused pair is
+// never written.
+TEST_F(DbfMemoTest, FuzzedMemoFilesNeverCrash) {
+    QRandomGenerator rng(20261218);
+    const QByteArray good = foreignMemo();
+    writeAll(path("f.dbf"), foreignTable());
+    int opened = 0;
+    for (int round = 0; round < 600; ++round) {
+        QByteArray memo = good;
+        if (round % 3 == 0) {
+            memo = memo.left(rng.bounded(int(memo.size()) + 1));
+        } else {
+            const int flips = rng.bounded(1, 8);
+            for (int i = 0; i < flips; ++i) {
+                // The bytes that matter most: the block starts and their ends.
+                const int at = rng.bounded(2) ? rng.bounded(int(memo.size()))
+                                              : 512 * rng.bounded(1, 4) + rng.bounded(16);
+                if (at < memo.size()) memo[at] = char(rng.bounded(256));
+            }
+        }
+        writeAll(path("f.DBT"), memo);
+        DbfTable t;
+        if (t.open(path("f.dbf"))) {
+            ++opened;
+            for (t.goTop(); !t.eof(); t.skip())
+                (void)t.value(2);
+            t.close();
+        } else {
+            EXPECT_FALSE(t.errorString().isEmpty());
+        }
+        EXPECT_EQ(readAll(path("f.DBT")), memo);
+        EXPECT_EQ(readAll(path("f.dbf")), foreignTable());
+    }
+    EXPECT_GT(opened, 0);
+}
