@@ -188,7 +188,11 @@ class ARRAYSERVER : public DataServer {
     // server on the last row, whose row is then the buffer. Each sends 2 and
     // then 10. False when the file or table cannot be opened or created, or
     // when a value cannot be written; an import that fails half-way keeps the
-    // rows it added.
+    // rows it added. A delimited export puts a value in double quotes (a
+    // quote in it doubled) when it holds a quote, a line end, any character
+    // of the delimiter or blanks that are more than a text's padding; the
+    // import reads a quoted value across line ends, so that export then
+    // import gives the same rows.
     bool COPYSDF(const QString& file);
     bool COPYDELIMITED(const QString& file, const QString& delimiter = QStringLiteral(","));
     bool COPYDB(DBSERVER& table);
@@ -220,7 +224,9 @@ class ARRAYSERVER : public DataServer {
     bool setFilterNow(const FilterBlock& block, const QString& text, std::shared_ptr<FilterExpr> expr);
     bool seekWith(const std::function<bool(const RowData&)>& condition);
     bool exportText(const QString& file, const QString& delimiter, bool delimited);
-    bool importLines(const QString& file, const std::function<bool(const QString&, RowData&)>& parse);
+    // Reads the file's records (text split by `records`) into rows by `parse`.
+    bool importLines(const QString& file, const std::function<QStringList(const QString&)>& records,
+                     const std::function<bool(const QString&, RowData&)>& parse);
     bool importRows(const std::function<bool(RowList&)>& produce);
 
     QList<FieldSpec> structure_;

@@ -27,7 +27,61 @@ QStringList linesOf(const QString& text) {
     return lines;
 }
 
-// Splits a delimited line: a delimiter inside double quotes is data, "" in
+// The records of a delimited text: a record ends at LF (a CR before it goes
+// too) outside double quotes, so a quoted value may hold line ends. A quote
+// opens a value only where a value starts (after blanks); "" in quotes is a
+// quote. A quote never closed ends with its line.
+QStringList delimitedRecords(const QString& text, const QString& delimiter) {
+    QStringList records;
+    const qsizetype n = text.size();
+    auto take = [&](qsizetype from, qsizetype to) {
+        QString record = text.mid(from, to - from);
+        if (record.endsWith(QLatin1Char('\r'))) record.chop(1);
+        records.append(record);
+    };
+    qsizetype start = 0;
+    qsizetype i = 0;
+    bool valueStart = true;
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\n')) {
+            take(start, i);
+            start = ++i;
+            valueStart = true;
+        } else if (valueStart && c == QLatin1Char(' ')) {
+            ++i;
+        } else if (valueStart && c == QLatin1Char('"')) {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (text.at(j) == QLatin1Char('"')) {
+                    if (j + 1 < n && text.at(j + 1) == QLatin1Char('"')) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            if (j < n) {
+                i = j + 1;
+            } else {
+                const qsizetype end = text.indexOf(QLatin1Char('\n'), i);
+                i = end < 0 ? n : end;
+            }
+            valueStart = false;
+        } else if (QStringView(text).mid(i).startsWith(delimiter)) {
+            i += delimiter.size();
+            valueStart = true;
+        } else {
+            ++i;
+            valueStart = false;
+        }
+    }
+    if (start < n) take(start, n);
+    return records;
+}
+
+// Splits a delimited record: a delimiter inside double quotes is data, "" in
 // quotes is one quote, the outer quotes go. Pieces outside quotes are trimmed.
 QStringList splitDelimited(const QString& line, const QString& delimiter) {
     QStringList pieces;
@@ -73,9 +127,17 @@ QStringList splitDelimited(const QString& line, const QString& delimiter) {
     return pieces;
 }
 
+// Whether a field text must go in quotes to be read back as it is: it holds
+// a quote, a line end or any character of the delimiter (so that no part of
+// it joins the delimiter after it), or it is empty before a delimiter that
+// starts with a blank (the blanks before a value are skipped).
 bool needsQuotes(const QString& text, const QString& delimiter) {
-    return text.contains(delimiter) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\r')) ||
-           text.contains(QLatin1Char('\n'));
+    if (text.isEmpty()) return delimiter.startsWith(QLatin1Char(' '));
+    for (const QChar c : text)
+        if (c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n') ||
+            delimiter.contains(c))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -145,8 +207,13 @@ bool ARRAYSERVER::exportText(const QString& file, const QString& delimiter, bool
             QString field = USUAL2STRING(v, p, &ok);
             if (!ok) return false;
             if (delimited) {
-                const QString& t = structure_.at(p - 1).type;
-                if ((t == QLatin1String("C") || t == QLatin1String("M")) && needsQuotes(field, delimiter))
+                // Blanks around a value outside quotes are not read back: a
+                // text whose blanks are more than its padding goes in quotes.
+                const FieldSpec& f = structure_.at(p - 1);
+                const bool blanksMatter =
+                    (f.type == QLatin1String("C") && fitText(field.trimmed(), f.length) != field) ||
+                    (f.type == QLatin1String("M") && field.trimmed() != field);
+                if (blanksMatter || needsQuotes(field, delimiter))
                     field = QLatin1Char('"') +
                             QString(field).replace(QLatin1String("\""), QLatin1String("\"\"")) +
                             QLatin1Char('"');
@@ -243,7 +310,7 @@ bool ARRAYSERVER::importRows(const std::function<bool(RowList&)>& produce) {
     return ok;
 }
 
-bool ARRAYSERVER::importLines(const QString& file,
+bool ARRAYSERVER::importLines(const QString& file, const std::function<QStringList(const QString&)>& records,
                               const std::function<bool(const QString&, RowData&)>& parse) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return false;
@@ -251,7 +318,7 @@ bool ARRAYSERVER::importLines(const QString& file,
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) return false;
     f.close();
-    const QStringList lines = linesOf(cp1254::decode(bytes));
+    const QStringList lines = records(cp1254::decode(bytes));
     return importRows([&](RowList& added) {
         for (const QString& line : lines) {
             if (line.isEmpty()) continue;
@@ -264,7 +331,7 @@ bool ARRAYSERVER::importLines(const QString& file,
 }
 
 bool ARRAYSERVER::APPENDSDF(const QString& file) {
-    return importLines(file, [this](const QString& line, RowData& row) {
+    return importLines(file, linesOf, [this](const QString& line, RowData& row) {
         QString rest = line;
         rest.remove(QLatin1Char('"'));
         for (int p = 1; p <= FCOUNT(); ++p) {
@@ -279,13 +346,15 @@ bool ARRAYSERVER::APPENDSDF(const QString& file) {
 
 bool ARRAYSERVER::APPENDDELIMITED(const QString& file, const QString& delimiter) {
     const QString delim = delimiter.isEmpty() ? QStringLiteral(",") : delimiter;
-    return importLines(file, [this, &delim](const QString& line, RowData& row) {
-        const QStringList pieces = splitDelimited(line, delim);
-        // Pieces beyond the structure are ignored.
-        for (int p = 1; p <= FCOUNT() && p <= pieces.size(); ++p)
-            row[p - 1] = STRING2USUAL(pieces.at(p - 1), p);
-        return true;
-    });
+    return importLines(
+        file, [&delim](const QString& text) { return delimitedRecords(text, delim); },
+        [this, &delim](const QString& line, RowData& row) {
+            const QStringList pieces = splitDelimited(line, delim);
+            // Pieces beyond the structure are ignored.
+            for (int p = 1; p <= FCOUNT() && p <= pieces.size(); ++p)
+                row[p - 1] = STRING2USUAL(pieces.at(p - 1), p);
+            return true;
+        });
 }
 
 bool ARRAYSERVER::APPENDDB(DBSERVER& table) {

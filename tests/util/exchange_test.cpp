@@ -152,6 +152,59 @@ TEST_F(Exchange, RoundTrips) {
     }
 }
 
+// Whatever the values and the delimiter, a delimited export read back gives
+// the same rows: line ends, quotes, delimiter characters and blanks that
+// matter are quoted, and the import reads a quoted value across line ends.
+TEST_F(Exchange, DelimitedRoundTripsValuesThatLookLikeSyntax) {
+    const QList<FieldSpec> st = {{"NAME", "C", 6, 0},
+                                 {"AMOUNT", "N", 8, 2},
+                                 {"NOTE", "M", 10, 0},
+                                 {"DAY", "D", 8, 0},
+                                 {"OK", "L", 1, 0}};
+    const RowsPtr rows = makeRows({
+        {"ab\r\ncd", 12.5, "one\r\ntwo\r\n", QDate(2024, 3, 5), true},
+        {"abcd| ", 12.5, "x||y", QDate(), false},
+        {"\"q\" x ", -3.25, "\"", QDate(1999, 12, 31), true},
+        {"  lead", 0.0, "  both  ", QDate(2000, 2, 29), false},
+        {"tab\t  ", 1.0, "\n", QDate(), true},
+        {"a,b;c ", 7.0, ",;|\r", QDate(2024, 1, 1), false},
+        {"12.50 ", 99.0, "", QDate(), true},
+    });
+    for (const char* delimiter : {",", "||", ";", "|", "ab", ".", "0", " "}) {
+        ARRAYSERVER out(st, rows);
+        const QString file = path("quoted.txt");
+        ASSERT_TRUE(out.COPYDELIMITED(file, QString::fromLatin1(delimiter))) << delimiter;
+        auto back = std::make_shared<RowList>();
+        ARRAYSERVER in(st, back);
+        ASSERT_TRUE(in.APPENDDELIMITED(file, QString::fromLatin1(delimiter))) << delimiter;
+        ASSERT_EQ(back->size(), rows->size()) << delimiter;
+        for (int i = 0; i < rows->size(); ++i)
+            EXPECT_EQ(*back->at(i), *rows->at(i)) << "delimiter \"" << delimiter << "\", row " << i;
+    }
+    // The quoting itself, with the delimiter "||": a value holding one of its
+    // characters is quoted, so "abcd|" no longer runs into the next field.
+    ARRAYSERVER out(st,
+                    makeRows({{"abcd|", 12.5, "x", QDate(), true}, {"ab\r\ncd", 1.0, "", QDate(), false}}));
+    const QString file = path("quoted.txt");
+    ASSERT_TRUE(out.COPYDELIMITED(file, "||"));
+    EXPECT_EQ(readAll(file), QByteArray("\"abcd| \"||   12.50||x||        ||T\r\n"
+                                        "\"ab\r\ncd\"||    1.00||||        ||F\r\n"));
+}
+
+// A quote that opens a value and is never closed ends with its line.
+TEST_F(Exchange, AppendDelimitedUnclosedQuoteEndsWithItsLine) {
+    const QList<FieldSpec> st = {{"A", "C", 4, 0}, {"B", "C", 4, 0}};
+    auto rows = std::make_shared<RowList>();
+    ARRAYSERVER s(st, rows);
+    const QString file = path("open.txt");
+    write(file, "e,\"f\r\ng\"\r\na,\"b\r\nc,d\r\n");
+    ASSERT_TRUE(s.APPENDDELIMITED(file));
+    ASSERT_EQ(rows->size(), 3);
+    EXPECT_EQ(*rows->at(0), (RowData{"e   ", "f\r\ng"}));
+    EXPECT_EQ(*rows->at(1), (RowData{"a   ", "b   "}));
+    EXPECT_EQ(*rows->at(2), (RowData{"c   ", "d   "}));
+}
+
 TEST_F(Exchange, AppendSdfCases) {
     const QString file = path("in.sdf");
     auto rows = makeRows({{"old  ", 1.0, QDate(), false}});
