@@ -176,6 +176,16 @@ TEST_F(PrintService, TheSampleReportPrintsEveryRowOnOneLineOfAnA4Page) {
         "");
     EXPECT_GE(cups->documentPages(jobs.first().id), 2);
     EXPECT_EQ(jobs.first().title, QStringLiteral("ORNEK.TXT"));
+
+    // A4 landscape: the same lines, on more pages.
+    printerSetUp([](QPrinter* p) { p->setPageOrientation(QPageLayout::Landscape); });
+    print(w);
+    EXPECT_EQ(ui->messageCount(), 0) << ui->messageTexts().join('|').toStdString();
+    ASSERT_EQ(cups->jobs().size(), 2);
+    const int landscape = cups->jobs().at(1).id;
+    EXPECT_EQ(firstDifference(contentLines(cups->documentText(landscape)), contentLines(report.join('\n'))),
+              "");
+    EXPECT_GT(cups->documentPages(landscape), cups->documentPages(jobs.first().id));
     EXPECT_TRUE(shell->statusMessage().contains(QString::fromLatin1(PrivateCups::kQueue)))
         << shell->statusMessage().toStdString();
 }
