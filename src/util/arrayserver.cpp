@@ -6,6 +6,7 @@
 
 #include <QMetaType>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <numeric>
 
@@ -184,8 +185,12 @@ QVariant ARRAYSERVER::FIELDGETFORMATTED(const FieldRef& field) const {
 QString ARRAYSERVER::TRANSFORM(int position, const QVariant& value) const {
     if (position < 1 || position > FCOUNT()) return {};
     const FieldSpec& f = structure_.at(position - 1);
-    if (usual::isNumber(value))
-        return rt::numberText(value.toDouble(), f.decimals).rightJustified(qMax(0, f.length));
+    if (usual::isNumber(value)) {
+        const double v = value.toDouble();
+        // No digits for what is no number: asterisks across the field.
+        if (!std::isfinite(v)) return QString(qMax(0, f.length), QLatin1Char('*'));
+        return rt::numberText(v, f.decimals).rightJustified(qMax(0, f.length));
+    }
     if (usual::isDate(value)) return rt::dateText(value.toDate());
     if (usual::isLogical(value)) return value.toBool() ? QStringLiteral("T") : QStringLiteral("F");
     if (usual::isText(value)) return value.toString();

@@ -10,6 +10,8 @@ namespace usual {
 
 QString str(double value, int length, int decimals) {
     const int len = qMax(0, length);
+    // What is no number gives no digits: the overflow form, as a number too wide.
+    if (!std::isfinite(value)) return QString(len, QLatin1Char('*'));
     const QString text = rt::numberText(value, qMax(0, decimals));
     if (text.size() > len) return QString(len, QLatin1Char('*'));
     return text.rightJustified(len);

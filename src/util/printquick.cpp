@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QStandardPaths>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -47,7 +48,8 @@ QString valueText(const QVariant& value) {
         return value.toBool() ? QStringLiteral(".T.") : QStringLiteral(".F.");
     case QMetaType::Double:
     case QMetaType::Float:
-        return rt::numberText(value.toDouble());
+        // Not-a-number prints as the overflow asterisks, as infinity does.
+        return std::isnan(value.toDouble()) ? QStringLiteral("***") : rt::numberText(value.toDouble());
     case QMetaType::QDate:
         return rt::dateText(value.toDate());
     default:

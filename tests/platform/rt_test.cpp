@@ -71,10 +71,32 @@ TEST_F(StartupSettings, NumberText) {
         {0.15, 1, "0.2"},
         {7, 0, "7"},
         {-1234.5, 3, "-1234.500"},
+        // The digits of the number as written, however large the value or
+        // many the places; no binary scaling on the way.
+        {123456789.123, 10, "123456789.1230000000"},
+        {1e20, 15, "100000000000000000000.000000000000000"},
+        {-1e20, 0, "-100000000000000000000"},
+        {1.005, 2, "1.01"},
+        {9.995, 2, "10.00"},
+        {99999.5, 0, "100000"},
+        {0.5, 0, "1"},
+        {0.05, 1, "0.1"},
+        {5e-16, 15, "0.000000000000001"},
+        {4e-16, 15, "0.000000000000000"},
+        {-4e-16, 15, "0.000000000000000"},
+        {1e-300, 2, "0.00"},
+        {0.1 + 0.2, 15, "0.300000000000000"},
+        {2.4999999999, 0, "2"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(rt::numberText(c.value, c.decimals), c.expected) << c.value;
+    EXPECT_EQ(rt::numberText(1e300, 15), QStringLiteral("1") + QString(300, '0') + "." + QString(15, '0'));
+    EXPECT_EQ(rt::numberText(std::numeric_limits<double>::max(), 0),
+              QStringLiteral("17976931348623157") + QString(292, '0'));
     EXPECT_EQ(rt::numberText(std::numeric_limits<double>::quiet_NaN()), "");
+    EXPECT_EQ(rt::numberText(std::numeric_limits<double>::infinity(), 15), "***");
+    EXPECT_EQ(rt::numberText(-std::numeric_limits<double>::infinity(), 2), "-***");
+    EXPECT_EQ(rt::groupedNumberText(1e20, 2), "100,000,000,000,000,000,000.00");
     EXPECT_EQ(rt::groupedNumberText(-999.0, 0), "-999");
     EXPECT_EQ(rt::groupedNumberText(-1000.0, 0), "-1,000");
 }

@@ -35,6 +35,8 @@ double numberOfText(const QString& text) {
 }
 
 QString FieldSpec::transform(double value) const {
+    // Infinity and not-a-number have no digits: the picture's overflow.
+    if (!std::isfinite(value)) return QString(length, QLatin1Char('*'));
     QString body = rt::numberText(value, decimals < 0 ? 0 : decimals);
     const QChar separator = rt::settings().decimalSeparator;
     if (separator != QLatin1Char('.')) body.replace(QLatin1Char('.'), separator);

@@ -2,7 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace rt {
 
@@ -70,14 +74,45 @@ QString timeText(const QTime& time) {
 
 namespace {
 
+// |value| × 10^places rounded half up, as decimal digits. The rounding works on
+// the shortest decimal that reads back as the same double (2.675 is "2.675",
+// not 2.67499999...), so the digits are those of the number as it was written
+// and nothing is scaled in binary, where a large value or many places would
+// lose digits or overflow.
+std::string scaledDigits(double value, int places) {
+    char buffer[64];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, std::abs(value), std::chars_format::scientific);
+    // d.ddddde±xx: the significant digits and the power of ten of the first.
+    const std::string_view text(buffer, size_t(written.ptr - buffer));
+    const size_t e = text.find('e');
+    std::string digits;
+    for (char c : text.substr(0, e))
+        if (c != '.') digits += c;
+    int exponent = 0;
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+    // Digits kept: those from the first down to the place 10^-places.
+    const long kept = long(exponent) + places + 1;
+    if (kept <= 0) return kept == 0 && digits[0] >= '5' ? "1" : "0";
+    std::string out = digits.substr(0, size_t(std::min<long>(kept, long(digits.size()))));
+    if (kept > long(digits.size())) out.append(size_t(kept - long(digits.size())), '0');
+    if (kept < long(digits.size()) && digits[size_t(kept)] >= '5') {
+        size_t i = out.size();
+        while (i > 0 && out[i - 1] == '9')
+            out[--i] = '0';
+        if (i == 0)
+            out.insert(out.begin(), '1');
+        else
+            ++out[i - 1];
+    }
+    return out;
+}
+
 // Digits of |value| rounded half up to `decimals` places: integer part and
-// fraction part as text, built without any locale.
+// fraction part as text, built without any locale. `value` is finite.
 void splitNumber(double value, int decimals, QString& whole, QString& fraction, bool& negative) {
-    negative = value < 0;
-    const double scale = std::pow(10.0, decimals);
-    // A small tolerance so that 2.675 (stored as 2.67499...) rounds up like its text.
-    const double scaled = std::floor(std::abs(value) * scale + 0.5 + 1e-9);
-    const QString digits = QString::number(scaled, 'f', 0);
+    const std::string scaled = value == 0 ? std::string("0") : scaledDigits(value, decimals);
+    const QString digits = QString::fromLatin1(scaled.data(), qsizetype(scaled.size()));
     if (decimals > 0) {
         const QString padded = digits.rightJustified(decimals + 1, QLatin1Char('0'));
         whole = padded.left(padded.size() - decimals);
@@ -86,7 +121,7 @@ void splitNumber(double value, int decimals, QString& whole, QString& fraction, 
         whole = digits;
         fraction.clear();
     }
-    if (scaled == 0) negative = false;
+    negative = value < 0 && scaled.find_first_not_of('0') != std::string::npos;
 }
 
 QString buildNumber(double value, int decimals, bool grouped) {

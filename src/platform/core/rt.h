@@ -48,7 +48,11 @@ QDate dateFromText(const QString& text);
 QString timeText(const QTime& time);
 
 // The number with `decimals` places ("." separator, no grouping); -1 means the
-// default number of decimals. Never "-0.00"; not-a-number gives "".
+// default number of decimals, at most 15. The digits are those of the shortest
+// decimal that reads back as the same double, rounded half up at the last
+// place shown. Never "-0.00". No digits for what is no number: infinity gives
+// "***" ("-***" below zero) and not-a-number ""; a caller with a width shows
+// its own overflow form for both.
 QString numberText(double value, int decimals = -1);
 // The same with "," between groups of thousands.
 QString groupedNumberText(double value, int decimals = -1);

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <limits>
 
 using edit::FieldSpec;
 using edit::RIGHTSLE;
@@ -100,6 +101,29 @@ TEST(RightSleNumber, ZeroPadGivesTheValueInTheTextsLength) {
     EXPECT_EQ(f.sle->ZEROPAD(), QStringLiteral("000000124"));
     f.sle->setVALUE(-42);
     EXPECT_EQ(f.sle->ZEROPAD(), QStringLiteral("-00000042"));
+}
+
+TEST(RightSleNumber, ThePictureShowsTheDigitsAsWrittenAndNoNumberAsTheOverflow) {
+    Fixture f(FieldSpec::number(20, 10));
+    const struct {
+        double value;
+        QString text;
+    } cases[] = {
+        {123456789.123, QStringLiteral("123456789.1230000000")},
+        {-1e7, QStringLiteral("-10000000.0000000000")},
+        {2.675, QStringLiteral("        2.6750000000")},
+        {1e300, QString(20, QLatin1Char('*'))},
+        {std::numeric_limits<double>::infinity(), QString(20, QLatin1Char('*'))},
+        {-std::numeric_limits<double>::infinity(), QString(20, QLatin1Char('*'))},
+        {std::numeric_limits<double>::quiet_NaN(), QString(20, QLatin1Char('*'))},
+    };
+    for (const auto& c : cases) {
+        f.sle->setVALUE(c.value);
+        EXPECT_EQ(f.sle->text(), c.text) << c.value;
+    }
+    Fixture narrow(FieldSpec::number(9, 2));
+    narrow.sle->setVALUE(1234.565);
+    EXPECT_EQ(narrow.sle->text(), QStringLiteral("  1234.57"));
 }
 
 TEST(RightSleLocale, FirstDayOfTheWeekFromTheLocale) {
