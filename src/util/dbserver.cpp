@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -164,10 +165,7 @@ bool DBSERVER::FIELDPUT(const FieldRef& field, const QVariant& value) {
         ok = ok || usual::isText(value);
         break;
     case 'N':
-        if (usual::isNumber(value)) {
-            // A number too wide for the field is refused, not cut.
-            ok = !usual::str(value.toDouble(), f.length, f.decimals).startsWith(QLatin1Char('*'));
-        }
+        ok = ok || usual::isNumber(value);
         break;
     case 'D':
         ok = ok || usual::isDate(value);
@@ -183,7 +181,7 @@ bool DBSERVER::FIELDPUT(const FieldRef& field, const QVariant& value) {
     if (usual::isNil(value))
         stored = table_.fieldPut(p, QString());
     else if (f.type == 'N')
-        stored = table_.fieldPut(p, rt::numberText(value.toDouble(), f.decimals));
+        stored = putNumber(p, value.toDouble());
     else
         stored = table_.putValue(p, value);
     if (!stored) {
@@ -193,6 +191,14 @@ bool DBSERVER::FIELDPUT(const FieldRef& field, const QVariant& value) {
     if (p == keyField_) buildOrder(order_.at(pos_));
     NOTIFY(dataserver::FieldChange, FIELDNAME(p).toUpper());
     return true;
+}
+
+bool DBSERVER::putNumber(int position, double value) {
+    // The table layer refuses a figure wider than the field; infinity and
+    // not-a-number have no figure, so they fit no field either.
+    if (std::isfinite(value))
+        return table_.fieldPut(position, rt::numberText(value, table_.fields().at(position - 1).decimals));
+    return table_.putValue(position, value);
 }
 
 QVariant DBSERVER::NOTIFY(int code, const QVariant& description) {

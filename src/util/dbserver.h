@@ -51,8 +51,8 @@ class DBSERVER : public DataServer {
     QVariant FIELDGET(const FieldRef& field) const;
     // False (and nothing stored) at end of file, for no such field, on a
     // read-only server, for a value of the wrong type, for a number too wide
-    // for its field and for a memo text the table refuses (ERRORSTRING() says
-    // why).
+    // for its field (infinity and not-a-number included) and for a memo text
+    // the table refuses (ERRORSTRING() says why).
     bool FIELDPUT(const FieldRef& field, const QVariant& value);
 
     // The moves answer TRUE when they went ahead (not refused).
@@ -92,6 +92,7 @@ class DBSERVER : public DataServer {
     bool refused();
     void buildOrder(int keepRecord);
     void sync();
+    bool putNumber(int position, double value);
     QVariant keyOf(int record) const;
     bool findKey(const QVariant& key);
 

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -249,6 +250,39 @@ TEST_F(DbfTableTest, FieldPutPadsCutsAndEncodes) {
     r.skip();
     EXPECT_EQ(r.fieldGet("NAME"), "ab    ");
     EXPECT_EQ(r.fieldGet("qty"), " 12.8");
+}
+
+TEST_F(DbfTableTest, ANumberWiderThanItsFieldIsRefusedNotCut) {
+    const QString p = path("n.dbf");
+    ASSERT_TRUE(DbfTable::create(p, {{"QTY", 'N', 5, 1}, {"NAME", 'C', 3, 0}}));
+    DbfTable t;
+    ASSERT_TRUE(t.open(p));
+    ASSERT_TRUE(t.append());
+    ASSERT_TRUE(t.fieldPut("QTY", "  3.5 "));
+    ASSERT_TRUE(t.commit());
+    const struct {
+        QVariant value;
+        const char* error;
+    } refused[] = {
+        {QStringLiteral("123456"), "sayı alanın genişliğine sığmıyor (QTY: 123456)"},
+        {QStringLiteral(" 1234.5 "), "sayı alanın genişliğine sığmıyor (QTY: 1234.5)"},
+        {12345.5, "sayı alanın genişliğine sığmıyor (QTY: 12345.5)"},
+        {std::numeric_limits<double>::infinity(), "sayı alanın genişliğine sığmıyor (QTY)"},
+        {std::numeric_limits<double>::quiet_NaN(), "sayı alanın genişliğine sığmıyor (QTY)"},
+    };
+    for (const auto& r : refused) {
+        const bool put = r.value.typeId() == QMetaType::QString ? t.fieldPut(1, r.value.toString())
+                                                                : t.putValue(1, r.value);
+        EXPECT_FALSE(put) << r.error;
+        EXPECT_EQ(t.errorString(), QString::fromUtf8(r.error));
+        EXPECT_EQ(t.fieldGet(1), "  3.5");
+        EXPECT_FALSE(t.isModified());
+    }
+    // As wide as the field fits; a text field is still cut to its width.
+    EXPECT_TRUE(t.fieldPut(1, "-12.5"));
+    EXPECT_TRUE(t.fieldPut(2, "abcdef"));
+    ASSERT_TRUE(t.commit());
+    EXPECT_EQ(readAll(p).mid(32 + 2 * 32 + 1), QByteArray(" -12.5abc\x1A"));
 }
 
 TEST_F(DbfTableTest, DeletionFlagIsKeptAndHidesTheRecord) {

@@ -82,4 +82,49 @@ TEST_F(NumberFit, SdfAndFormattedTextOfAnNField) {
     EXPECT_EQ(s.TRANSFORM(1, kNaN), QString(20, QLatin1Char('*')));
 }
 
+TEST_F(NumberFit, TableServerRefusesANumberThatDoesNotFitItsField) {
+    const QString file = path("FIT.DBF");
+    ASSERT_TRUE(DBSERVER::DBCREATE(file, {{"AMOUNT", "N", 8, 2}, {"BIG", "N", 20, 10}}));
+    {
+        DBSERVER t(file, false, false);
+        ASSERT_TRUE(t.USED());
+        ASSERT_TRUE(t.APPEND());
+        ASSERT_TRUE(t.FIELDPUT("AMOUNT", 12.5));
+        ASSERT_TRUE(t.FIELDPUT("BIG", 123456789.123));
+        EXPECT_TRUE(t.ERRORSTRING().isEmpty());
+        const struct {
+            double value;
+            const char* error;
+        } refused[] = {
+            {123456.0, "sayı alanın genişliğine sığmıyor (AMOUNT: 123456.00)"},
+            {-99999.995, "sayı alanın genişliğine sığmıyor (AMOUNT: -100000.00)"},
+            {kInf, "sayı alanın genişliğine sığmıyor (AMOUNT)"},
+            {-kInf, "sayı alanın genişliğine sığmıyor (AMOUNT)"},
+            {kNaN, "sayı alanın genişliğine sığmıyor (AMOUNT)"},
+        };
+        for (const auto& r : refused) {
+            EXPECT_FALSE(t.FIELDPUT("AMOUNT", r.value)) << r.value;
+            EXPECT_EQ(t.ERRORSTRING(), QString::fromUtf8(r.error)) << r.value;
+            EXPECT_EQ(t.FIELDGET("AMOUNT"), QVariant(12.5)) << r.value;
+        }
+        // Exactly as wide as the field fits.
+        EXPECT_TRUE(t.FIELDPUT("AMOUNT", -9999.99));
+        ASSERT_TRUE(t.CLOSE());
+    }
+    const QByteArray bytes = readAll(file);
+    EXPECT_EQ(bytes.mid(32 + 2 * 32 + 1), QByteArray(" -9999.99123456789.1230000000\x1A"));
+}
+
+TEST_F(NumberFit, CopyDbOfAnInfiniteValueStopsWithoutWritingIt) {
+    auto rows = std::make_shared<RowList>();
+    rows->append(std::make_shared<RowData>(RowData{kInf}));
+    ARRAYSERVER s({{"AMOUNT", "N", 8, 2}}, rows);
+    const QString file = path("INF.DBF");
+    EXPECT_FALSE(s.COPYDB(file));
+    DbfTable t;
+    ASSERT_TRUE(t.open(file));
+    for (t.goTop(); !t.eof(); t.skip())
+        EXPECT_EQ(t.fieldGet(1), QStringLiteral("        "));
+}
+
 } // namespace

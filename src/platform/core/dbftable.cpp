@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <sys/file.h>
@@ -728,9 +729,10 @@ bool DbfTable::fieldPut(int pos, const QString& text) {
         }
         return true;
     }
-    QByteArray bytes = cp1254::encode(text);
-    if (bytes.size() > f.length) bytes.truncate(f.length);
-    bytes = bytes.trimmed();
+    QByteArray bytes = cp1254::encode(text).trimmed();
+    // Cut, the number would read as another figure: refused, nothing written.
+    if (bytes.size() > f.length)
+        return fail(QStringLiteral("sayı alanın genişliğine sığmıyor (%1: %2)").arg(f.name, text.trimmed()));
     bytes = QByteArray(f.length - bytes.size(), ' ') + bytes;
     if (std::memcmp(target, bytes.constData(), size_t(f.length)) != 0) {
         std::memcpy(target, bytes.constData(), size_t(f.length));
@@ -751,7 +753,10 @@ bool DbfTable::putValue(int pos, const QVariant& value) {
     switch (f.type) {
     case 'N': {
         if (value.isNull()) return fieldPut(pos, QString());
-        return fieldPut(pos, QString::number(value.toDouble(), 'f', f.decimals));
+        const double v = value.toDouble();
+        if (!std::isfinite(v))
+            return fail(QStringLiteral("sayı alanın genişliğine sığmıyor (%1)").arg(f.name));
+        return fieldPut(pos, QString::number(v, 'f', f.decimals));
     }
     case 'D': {
         if (value.typeId() == QMetaType::QDate) {

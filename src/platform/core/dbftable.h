@@ -128,10 +128,12 @@ class DbfTable {
     // bool, M text.
     QVariant value(int pos) const;
     // Writes a field of the current record: C text is padded with spaces on
-    // the right and cut to the width; N is right-justified; D takes a date or
-    // YYYYMMDD text; L takes T/F; M keeps the text whole (not one with the
-    // byte 0x1A, which ends a memo). False at end of file or for an unknown
-    // field.
+    // the right and cut to the width; N is right-justified, and a number wider
+    // than the field is refused (false, errorString() says so, nothing
+    // written), as is infinity or not-a-number given to putValue(); D takes a
+    // date or YYYYMMDD text; L takes T/F; M keeps the text whole (not one with
+    // the byte 0x1A, which ends a memo). False at end of file or for an
+    // unknown field.
     bool fieldPut(int pos, const QString& text);
     bool fieldPut(const QString& name, const QString& text);
     bool putValue(int pos, const QVariant& value);
