@@ -4,6 +4,7 @@
 #include "platform/core/rt.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 
 namespace usual {
@@ -112,6 +113,9 @@ struct FilterExpr::Node {
     int field = 0;
     Fn fn = Fn::Upper;
     std::vector<std::unique_ptr<Node>> kids;
+    // Levels from here down, as the parser counts them (parentheses and a
+    // plus sign count as levels too); at least the tree's own height.
+    int levels = 1;
 };
 
 FilterExpr::~FilterExpr() = default;
@@ -304,52 +308,62 @@ class Parser {
     bool isSym(const char* s) const { return cur_.kind == Tok::Sym && cur_.text == QLatin1String(s); }
     bool isDotted(const char* s) const { return cur_.kind == Tok::Dotted && cur_.text == QLatin1String(s); }
 
-    // Guards the nesting of the tree: every rule that can nest goes through it.
-    struct Depth {
-        explicit Depth(Parser* p) : p_(p) {
-            if (++p_->depth_ > FilterExpr::MAXDEPTH)
-                throw ParseError(QStringLiteral("Expression nested too deeply"));
+    // One bound on the depth of the tree, whatever builds it: operators,
+    // chains of them, signs, function calls and parentheses each add a level
+    // (counted bottom-up in Node::levels), and no tree of more than MAXDEPTH
+    // levels is made, so evaluation never recurses deeper.
+    [[noreturn]] static void tooDeep() { throw ParseError(QStringLiteral("Expression nested too deeply")); }
+
+    static void addLevel(Node& n) {
+        if (++n.levels > FilterExpr::MAXDEPTH) tooDeep();
+    }
+
+    // The parser's own recursion: each rule that parses an operand inside
+    // something that will be a level above it goes through this guard. A
+    // text inside k of them makes a tree of more than k levels, so the guard
+    // refuses only what the bound refuses anyway, before the recursion gets
+    // deeper than the bound.
+    struct Inside {
+        explicit Inside(Parser* p) : p_(p) {
+            if (++p_->depth_ >= FilterExpr::MAXDEPTH) tooDeep();
         }
-        ~Depth() { --p_->depth_; }
+        ~Inside() { --p_->depth_; }
         Parser* p_;
     };
 
     static NodePtr make(Op op, NodePtr a, NodePtr b = nullptr) {
         auto n = std::make_unique<Node>();
         n->op = op;
+        n->levels = b ? std::max(a->levels, b->levels) : a->levels;
         n->kids.push_back(std::move(a));
         if (b) n->kids.push_back(std::move(b));
+        addLevel(*n);
         return n;
     }
 
-    // A chain of left-associative operators grows the tree's depth too.
-    NodePtr chain(NodePtr left, Op op, NodePtr right, int& links) {
-        if (++links > FilterExpr::MAXDEPTH) throw ParseError(QStringLiteral("Expression nested too deeply"));
-        return make(op, std::move(left), std::move(right));
-    }
-
     NodePtr orExpr() {
-        Depth d(this);
         NodePtr n = andExpr();
-        int links = depth_;
         while (isDotted("OR")) {
             advance();
-            n = chain(std::move(n), Op::Or, andExpr(), links);
+            Inside in(this);
+            NodePtr right = andExpr();
+            n = make(Op::Or, std::move(n), std::move(right));
         }
         return n;
     }
     NodePtr andExpr() {
         NodePtr n = notExpr();
-        int links = depth_;
         while (isDotted("AND")) {
             advance();
-            n = chain(std::move(n), Op::And, notExpr(), links);
+            Inside in(this);
+            NodePtr right = notExpr();
+            n = make(Op::And, std::move(n), std::move(right));
         }
         return n;
     }
     NodePtr notExpr() {
         if (isDotted("NOT") || isSym("!")) {
-            Depth d(this);
+            Inside in(this);
             advance();
             return make(Op::Not, notExpr());
         }
@@ -364,9 +378,10 @@ class Parser {
                     {"<=", Op::Le},      {">=", Op::Ge}, {"<", Op::Lt},  {">", Op::Gt},  {"$", Op::Contains}};
         for (const auto& r : rels) {
             if (isSym(r.sym)) {
-                Depth d(this);
+                Inside in(this);
                 advance();
-                n = make(r.op, std::move(n), addExpr());
+                NodePtr right = addExpr();
+                n = make(r.op, std::move(n), std::move(right));
                 break;
             }
         }
@@ -377,45 +392,49 @@ class Parser {
     }
     NodePtr addExpr() {
         NodePtr n = mulExpr();
-        int links = depth_;
         while (isSym("+") || isSym("-")) {
             const Op op = isSym("+") ? Op::Add : Op::Sub;
             advance();
-            n = chain(std::move(n), op, mulExpr(), links);
+            Inside in(this);
+            NodePtr right = mulExpr();
+            n = make(op, std::move(n), std::move(right));
         }
         return n;
     }
     NodePtr mulExpr() {
         NodePtr n = powExpr();
-        int links = depth_;
         while (isSym("*") || isSym("/") || isSym("%")) {
             const Op op = isSym("*") ? Op::Mul : isSym("/") ? Op::Div : Op::Mod;
             advance();
-            n = chain(std::move(n), op, powExpr(), links);
+            Inside in(this);
+            NodePtr right = powExpr();
+            n = make(op, std::move(n), std::move(right));
         }
         return n;
     }
     NodePtr powExpr() {
         NodePtr n = unary();
         if (isSym("**") || isSym("^")) {
-            Depth d(this);
+            Inside in(this);
             advance();
-            n = make(Op::Pow, std::move(n), powExpr());
+            NodePtr right = powExpr();
+            n = make(Op::Pow, std::move(n), std::move(right));
         }
         return n;
     }
     NodePtr unary() {
         if (isSym("-") || isSym("+")) {
-            Depth d(this);
+            Inside in(this);
             const bool neg = isSym("-");
             advance();
             NodePtr n = unary();
-            return neg ? make(Op::Neg, std::move(n)) : std::move(n);
+            if (neg) return make(Op::Neg, std::move(n));
+            addLevel(*n);
+            return n;
         }
         return primary();
     }
     NodePtr primary() {
-        Depth d(this);
         auto n = std::make_unique<Node>();
         switch (cur_.kind) {
         case Tok::Number:
@@ -441,10 +460,12 @@ class Parser {
         }
         case Tok::Sym:
             if (isSym("(")) {
+                Inside in(this);
                 advance();
                 NodePtr inner = orExpr();
                 if (!isSym(")")) throw ParseError(QStringLiteral("Missing \")\" at %1").arg(cur_.pos));
                 advance();
+                addLevel(*inner);
                 return inner;
             }
             break;
@@ -461,12 +482,15 @@ class Parser {
             if (name == QLatin1String(f.name)) info = &f;
         if (!info) throw ParseError(QStringLiteral("Unknown function \"%1\" at %2").arg(name).arg(pos));
         advance(); // (
+        Inside in(this);
         auto n = std::make_unique<Node>();
         n->op = Op::Call;
         n->fn = info->fn;
         if (!isSym(")")) {
             for (;;) {
                 n->kids.push_back(orExpr());
+                n->levels = std::max(n->levels, n->kids.back()->levels + 1);
+                if (n->levels > FilterExpr::MAXDEPTH) tooDeep();
                 if (isSym(",")) {
                     advance();
                     continue;
@@ -518,6 +542,12 @@ qsizetype needCount(const QVariant& v) {
 }
 QVariant number(double d) {
     if (!std::isfinite(d)) fail("numeric overflow");
+    return d;
+}
+// A date the expression computes: only 01.01.0001 to 31.12.9999 are dates
+// (eight digits of DTOS); anything beyond is an error, never a date.
+QVariant date(const QDate& d) {
+    if (d.isValid() && (d < QDate(1, 1, 1) || d > QDate(9999, 12, 31))) fail("date out of range");
     return d;
 }
 
@@ -614,7 +644,7 @@ QVariant callFn(const Node& n, const QList<QVariant>& row) {
     case Fn::Stod:
         return usual::stod(needText(arg(0)));
     case Fn::Ctod:
-        return rt::dateFromText(needText(arg(0)));
+        return date(rt::dateFromText(needText(arg(0))));
     case Fn::Year:
         return double(needDate(arg(0)).isValid() ? needDate(arg(0)).year() : 0);
     case Fn::Month:
@@ -675,9 +705,9 @@ QVariant evalNode(const Node& n, const QList<QVariant>& row) {
         if (usual::isText(a) && usual::isText(b)) return a.toString() + b.toString();
         if (usual::isNumber(a) && usual::isNumber(b)) return number(a.toDouble() + b.toDouble());
         if (usual::isDate(a) && usual::isNumber(b) && a.toDate().isValid())
-            return a.toDate().addDays(static_cast<qint64>(qBound(-1e7, b.toDouble(), 1e7)));
+            return date(a.toDate().addDays(static_cast<qint64>(qBound(-1e7, b.toDouble(), 1e7))));
         if (usual::isNumber(a) && usual::isDate(b) && b.toDate().isValid())
-            return b.toDate().addDays(static_cast<qint64>(qBound(-1e7, a.toDouble(), 1e7)));
+            return date(b.toDate().addDays(static_cast<qint64>(qBound(-1e7, a.toDouble(), 1e7))));
         fail("these values cannot be added");
     }
     case Op::Sub: {
@@ -694,7 +724,7 @@ QVariant evalNode(const Node& n, const QList<QVariant>& row) {
         if (usual::isDate(a) && usual::isDate(b) && a.toDate().isValid() && b.toDate().isValid())
             return double(b.toDate().daysTo(a.toDate()));
         if (usual::isDate(a) && usual::isNumber(b) && a.toDate().isValid())
-            return a.toDate().addDays(-static_cast<qint64>(qBound(-1e7, b.toDouble(), 1e7)));
+            return date(a.toDate().addDays(-static_cast<qint64>(qBound(-1e7, b.toDouble(), 1e7))));
         fail("these values cannot be subtracted");
     }
     case Op::Mul:
@@ -741,4 +771,14 @@ std::shared_ptr<FilterExpr> FilterExpr::compile(const QString& text, const Field
 
 QVariant FilterExpr::eval(const QList<QVariant>& row) const {
     return evalNode(*root_, row);
+}
+
+int FilterExpr::depth() const {
+    std::function<int(const Node&)> height = [&](const Node& n) {
+        int below = 0;
+        for (const NodePtr& kid : n.kids)
+            below = std::max(below, height(*kid));
+        return below + 1;
+    };
+    return height(*root_);
 }

@@ -19,9 +19,12 @@
 //   functions    UPPER LOWER TRIM RTRIM LTRIM ALLTRIM LEFT RIGHT SUBSTR AT LEN
 //                VAL STR DTOS STOD CTOD YEAR MONTH DAY EMPTY ABS INT ROUND IIF
 //
-// A text longer than MAXLENGTH characters or nested deeper than MAXDEPTH is
-// refused, and so is anything else: assignments, unknown names, unknown
-// functions, a wrong number of arguments, code blocks, macros, aliases.
+// A text longer than MAXLENGTH characters or whose tree would be deeper than
+// MAXDEPTH levels (each operator, link of a chain, sign, function call and
+// pair of parentheses is a level) is refused, and so is anything else:
+// assignments, unknown names, unknown functions, a wrong number of
+// arguments, code blocks, macros, aliases. A date computed outside 01.01.0001
+// to 31.12.9999 is an evaluation error.
 class FilterExpr {
   public:
     static constexpr int MAXLENGTH = 4096;
@@ -45,6 +48,9 @@ class FilterExpr {
     // The value of the expression for one row (position p reads row[p - 1];
     // a row too short gives NIL).
     QVariant eval(const QList<QVariant>& row) const;
+
+    // The height of the compiled tree (a single value is 1).
+    int depth() const;
 
     struct Node;
     ~FilterExpr();

@@ -133,6 +133,90 @@ TEST(FilterText, RefusedTextsLeaveTheFilterAsItWas) {
     }
 }
 
+// One bound on the depth of the compiled tree, whatever builds it: chains,
+// nested chains, signs, negations, powers, function calls and parentheses.
+// A tree of MAXDEPTH levels compiles and evaluates; one level more is refused.
+TEST(FilterText, TreeDepthHasOneBound) {
+    const int max = FilterExpr::MAXDEPTH;
+    auto nested = [](const QString& open, const QString& inner, const QString& close, int n) {
+        return open.repeated(n) + inner + close.repeated(n);
+    };
+    // Chains inside chains: each level a chain of 30 links in parentheses.
+    auto nestedChains = [](int levels) {
+        QString text = QStringLiteral("1");
+        for (int i = 0; i < levels; ++i)
+            text = QLatin1Char('(') + text + QStringLiteral(" + 1").repeated(30) + QLatin1Char(')');
+        return text;
+    };
+    const struct {
+        const char* what;
+        QString atTheBound; // MAXDEPTH levels
+        QVariant value;
+        QString beyond; // one level more
+    } cases[] = {
+        {"chain", QStringLiteral("1") + QStringLiteral(" + 1").repeated(max - 1), double(max),
+         QStringLiteral("1") + QStringLiteral(" + 1").repeated(max)},
+        {"parentheses", nested("(", "1", ")", max - 1), 1.0, nested("(", "1", ")", max)},
+        {"negations", nested("!", ".T.", "", max - 1), false, nested("!", ".T.", "", max)},
+        {"signs", nested("- ", "1", "", max - 1), -1.0, nested("- ", "1", "", max)},
+        {"plus signs", nested("+ ", "1", "", max - 1), 1.0, nested("+ ", "1", "", max)},
+        {"powers", QStringLiteral("1") + QStringLiteral(" ** 1").repeated(max - 1), 1.0,
+         QStringLiteral("1") + QStringLiteral(" ** 1").repeated(max)},
+        {"calls", nested("ABS(", "1", ")", max - 1), 1.0, nested("ABS(", "1", ")", max)},
+        {"chain of comparisons", QStringLiteral("amount = 1 .OR. ").repeated(max - 2) + "amount = 10", true,
+         QStringLiteral("amount = 1 .OR. ").repeated(max - 1) + "amount = 10"},
+        {"nested chains", nestedChains(2) + QStringLiteral(" + 1"), 62.0, nestedChains(3)},
+    };
+    auto resolver = [](const QString& n) { return n == QLatin1String("AMOUNT") ? 1 : 0; };
+    for (const auto& c : cases) {
+        QString error;
+        const auto e = FilterExpr::compile(c.atTheBound, resolver, &error);
+        EXPECT_TRUE(e) << c.what << ": " << error.toStdString();
+        if (e) {
+            EXPECT_LE(e->depth(), max) << c.what;
+            EXPECT_EQ(e->eval({10.0}), c.value) << c.what;
+        }
+        EXPECT_FALSE(FilterExpr::compile(c.beyond, resolver, &error)) << c.what;
+        EXPECT_EQ(error, "Expression nested too deeply") << c.what;
+    }
+    // Deeper and longer texts of every kind are refused the same way.
+    for (const QString& text :
+         {nestedChains(30), nested("(", "1", ")", 2000), nested("!", ".T.", "", 4000)}) {
+        QString error;
+        EXPECT_FALSE(FilterExpr::compile(text, resolver, &error)) << text.size();
+        EXPECT_EQ(error, "Expression nested too deeply") << text.size();
+    }
+}
+
+// Date arithmetic that leaves 01.01.0001 to 31.12.9999 is an evaluation error,
+// never a date (whose DTOS would not be eight digits).
+TEST(FilterText, DatesOutsideTheCalendarAreErrors) {
+    rt::fixStartupSettings();
+    auto resolver = [](const QString& n) { return n == QLatin1String("DAY") ? 1 : 0; };
+    const RowData row{QDate(2024, 3, 5)};
+    const struct {
+        const char* text;
+        QVariant value; // invalid: an evaluation error
+    } cases[] = {
+        {"DTOS(0d99991230 + 1)", "99991231"}, {"DTOS(0d00010102 - 1)", "00010101"},
+        {"DTOS(1 + 0d99991230)", "99991231"}, {"DTOS(0d99991231 + 1)", {}},
+        {"DTOS(0d00010101 - 1)", {}},         {"DTOS(1 + 0d99991231)", {}},
+        {"DTOS(0d00010101 + -1)", {}},        {"day + 3000000 > day", {}},
+        {"day - 800000 < day", {}},           {"LEN(DTOS(day + 9999999)) = 8", {}},
+        {"DTOS(CTOD('01/01/12000'))", {}},    {"day + 2900000 > day", true},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        const auto e = FilterExpr::compile(QString::fromLatin1(c.text), resolver, &error);
+        ASSERT_TRUE(e) << c.text << ": " << error.toStdString();
+        if (c.value.isValid()) {
+            EXPECT_EQ(e->eval(row), c.value) << c.text;
+        } else {
+            EXPECT_THROW(e->eval(row), FilterExpr::EvalError) << c.text;
+        }
+    }
+}
+
 TEST(FilterText, ParserSurvivesRandomInput) {
     // Random texts drawn from the language's own characters and words: the
     // parser accepts or refuses each, never crashes, and what it accepts can
@@ -162,6 +246,7 @@ TEST(FilterText, ParserSurvivesRandomInput) {
             continue;
         }
         ++accepted;
+        EXPECT_LE(e->depth(), FilterExpr::MAXDEPTH) << text.toStdString();
         try {
             (void)e->eval(row);
         } catch (const FilterExpr::EvalError&) {
