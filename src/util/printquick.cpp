@@ -4,15 +4,20 @@
 #include "platform/core/rt.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QStandardPaths>
 #include <cerrno>
+#include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +36,11 @@ QHash<QString, QString>& portMap() {
 QString& spoolFolderSetting() {
     static QString folder;
     return folder;
+}
+
+int& portTimeoutSetting() {
+    static int ms = PrintQuick::DEFAULT_PORT_TIMEOUT_MS;
+    return ms;
 }
 
 QString systemText(int code) {
@@ -55,6 +65,60 @@ QString valueText(const QVariant& value) {
     default:
         return value.toString();
     }
+}
+
+// Opens the device for writing without waiting on it: a FIFO with no reader
+// yet is tried again until the deadline. -1 with errno when it cannot be.
+int openDevice(const QByteArray& device, const QDeadlineTimer& deadline) {
+    for (;;) {
+        const int fd = ::open(device.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0 || errno != ENXIO) return fd;
+        if (deadline.hasExpired()) {
+            errno = ETIMEDOUT;
+            return -1;
+        }
+        const qint64 wait = qMin<qint64>(20, deadline.remainingTime());
+        ::usleep(useconds_t(qMax<qint64>(1, wait) * 1000));
+    }
+}
+
+// Writes everything to a device opened without blocking, waiting for it to
+// take more bytes at most `timeoutMs` each time. A reader that went away
+// gives EPIPE, without the signal that would end the program.
+bool writeToDevice(int fd, const char* data, qint64 size, int timeoutMs, int* error) {
+    sigset_t pipeSignal, old;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
+    QDeadlineTimer deadline(timeoutMs);
+    qint64 done = 0;
+    *error = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size_t(size - done));
+        if (n > 0) {
+            done += n;
+            deadline.setRemainingTime(timeoutMs);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{fd, POLLOUT, 0};
+            const int ready = ::poll(&p, 1, int(qMin<qint64>(deadline.remainingTime(), INT_MAX)));
+            if (ready > 0 || (ready < 0 && errno == EINTR)) continue;
+            *error = ready == 0 ? ETIMEDOUT : errno;
+            break;
+        }
+        *error = n < 0 ? errno : EIO;
+        break;
+    }
+    if (*error == EPIPE) {
+        // Take the signal the write raised, while it is still blocked.
+        const timespec now{0, 0};
+        while (::sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
+        }
+    }
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return *error == 0;
 }
 
 bool writeAll(int fd, const char* data, qint64 size, int* error) {
@@ -86,6 +150,14 @@ void PrintQuick::setPortDevice(const QString& port, const QString& device) {
 
 void PrintQuick::setSpoolFolder(const QString& folder) {
     spoolFolderSetting() = folder;
+}
+
+void PrintQuick::setPortTimeout(int ms) {
+    portTimeoutSetting() = ms > 0 ? ms : DEFAULT_PORT_TIMEOUT_MS;
+}
+
+int PrintQuick::portTimeout() {
+    return portTimeoutSetting();
 }
 
 PrintQuick::PrintQuick() {
@@ -163,8 +235,11 @@ PrintQuick& PrintQuick::PRINTIT(const QString& port, bool eject) {
         QFile f(m_spoolPath);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    // Never create or truncate a file: the device must exist and be one.
-    const int out = ::open(QFile::encodeName(device).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    // Never create or truncate a file: the device must exist and be one. A
+    // device that takes nothing (a FIFO nobody reads, a printer that is off)
+    // is given the port timeout, not waited on for ever.
+    const int timeout = portTimeout();
+    const int out = openDevice(QFile::encodeName(device), QDeadlineTimer(timeout));
     int error = out < 0 ? errno : 0;
     if (out >= 0) {
         struct stat st {};
@@ -173,8 +248,13 @@ PrintQuick& PrintQuick::PRINTIT(const QString& port, bool eject) {
         else if (!S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode))
             error = ENODEV;
         else
-            writeAll(out, spool.constData(), spool.size(), &error);
+            writeToDevice(out, spool.constData(), spool.size(), timeout, &error);
         if (::close(out) < 0 && error == 0) error = errno;
+    }
+    if (error == ETIMEDOUT) {
+        fail(QStringLiteral("The port %1 (%2) took no data for %3 seconds; the spool file %4 is kept.")
+                 .arg(port, device, QString::number(timeout / 1000.0), m_spoolPath));
+        return *this;
     }
     if (error != 0) {
         fail(QStringLiteral("The port %1 (%2) could not be written: %3; the spool file %4 is kept.")

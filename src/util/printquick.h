@@ -28,7 +28,8 @@ class PrintQuick {
     // ESC "E".
     PrintQuick& RESETPRINTER();
     // Sends the spool to the port's device and deletes it. When the device
-    // cannot be written the spool file is kept and ERRORDESC says why.
+    // cannot be written, or takes no data within the port timeout, the spool
+    // file is kept and ERRORDESC says why.
     PrintQuick& PRINTIT(const QString& port = QStringLiteral("LPT1"), bool eject = true);
     void MARGIN(int spaces) { m_margin = quint16(spaces); }
 
@@ -44,6 +45,12 @@ class PrintQuick {
     static void setPortDevice(const QString& port, const QString& device);
     // Folder of new spool files; empty means the runtime or temporary folder.
     static void setSpoolFolder(const QString& folder);
+    // How long PRINTIT waits for the port's device to be opened (a FIFO
+    // without a reader) and, each time, to take more bytes, before it gives
+    // up; 0 or less sets the default.
+    static constexpr int DEFAULT_PORT_TIMEOUT_MS = 30000;
+    static void setPortTimeout(int ms);
+    static int portTimeout();
 
   private:
     void write(const QByteArray& bytes);

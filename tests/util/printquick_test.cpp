@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +29,7 @@ class PrintQuickTest : public ::testing::Test {
         PrintQuick::setSpoolFolder(QString());
         PrintQuick::setPortDevice("LPT1", "/dev/lp0");
         PrintQuick::setPortDevice("LPT2", "/dev/lp1");
+        PrintQuick::setPortTimeout(0);
     }
     // Prints to a FIFO standing for the port and returns what the port received.
     QByteArray printThroughFifo(PrintQuick& p, const QString& port, bool eject) {
@@ -137,6 +140,59 @@ TEST_F(PrintQuickTest, FailedCopyKeepsTheSpoolAndSaysWhy) {
     EXPECT_EQ(r.ERRORDESC(),
               QStringLiteral("The port COM7 is not mapped to a device; the spool file %1 is kept.")
                   .arg(r.SPOOLFILE()));
+}
+
+// A device that takes nothing is given the port timeout, not waited on for
+// ever: a FIFO nobody opens, and one whose reader reads nothing.
+TEST_F(PrintQuickTest, APortThatTakesNoDataFailsAfterTheTimeoutAndKeepsTheSpool) {
+    PrintQuick::setPortTimeout(50);
+    const QString fifo = folder + "/port";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    PrintQuick::setPortDevice("LPT1", fifo);
+
+    PrintQuick p;
+    p.QOUT("abc");
+    p.PRINTIT();
+    EXPECT_EQ(p.ERRORDESC(),
+              QStringLiteral("The port LPT1 (%1) took no data for 0.05 seconds; the spool file %2 is kept.")
+                  .arg(fifo, p.SPOOLFILE()));
+    EXPECT_EQ(contents(p.SPOOLFILE()), "     abc\r\n\f\r");
+
+    // A reader that never reads: the pipe fills and nothing more goes.
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    PrintQuick q;
+    q.MARGIN(0);
+    q.QQOUT(QString(300000, QLatin1Char('x')));
+    q.PRINTIT("LPT1", false);
+    ::close(reader);
+    EXPECT_EQ(q.ERRORDESC(),
+              QStringLiteral("The port LPT1 (%1) took no data for 0.05 seconds; the spool file %2 is kept.")
+                  .arg(fifo, q.SPOOLFILE()));
+    EXPECT_EQ(contents(q.SPOOLFILE()), QByteArray(300000, 'x'));
+}
+
+// A reader that goes away in the middle is a failure to write, reported as
+// such; it does not end the program.
+TEST_F(PrintQuickTest, AReaderThatGoesAwayIsReported) {
+    const QString fifo = folder + "/port";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    PrintQuick::setPortDevice("LPT1", fifo);
+    PrintQuick p;
+    p.MARGIN(0);
+    p.QQOUT(QString(300000, QLatin1Char('x')));
+    QByteArray first;
+    std::thread reader([&] {
+        QFile f(fifo);
+        if (f.open(QIODevice::ReadOnly)) first = f.read(1000);
+    });
+    p.PRINTIT("LPT1", false);
+    reader.join();
+    EXPECT_EQ(first, QByteArray(1000, 'x'));
+    EXPECT_EQ(p.ERRORDESC(), QStringLiteral("The port LPT1 (%1) could not be written: Broken pipe; the spool "
+                                            "file %2 is kept.")
+                                 .arg(fifo, p.SPOOLFILE()));
+    EXPECT_TRUE(QFile::exists(p.SPOOLFILE()));
 }
 
 TEST(PrintQuickPorts, DefaultMap) {
