@@ -10,27 +10,6 @@ namespace {
 
 TrayDesktop* gDesktop = nullptr;
 
-struct TrayEntry {
-    QPointer<QSystemTrayIcon> icon;
-    quint32 message = 0;
-    bool notify = false;
-};
-using TrayKey = QPair<const QWidget*, quint32>;
-
-QHash<TrayKey, TrayEntry>& trayIcons() {
-    static QHash<TrayKey, TrayEntry> icons;
-    return icons;
-}
-
-void applyRecord(TrayEntry& entry, const NOTIFYICONDATA& data) {
-    if (data.uFlags & NIF_ICON) entry.icon->setIcon(data.hIcon);
-    if (data.uFlags & NIF_TIP) entry.icon->setToolTip(data.szTip);
-    if (data.uFlags & NIF_MESSAGE) {
-        entry.message = data.uCallbackMessage;
-        entry.notify = true;
-    }
-}
-
 } // namespace
 
 QEvent::Type QELTrayEvent::type() {
@@ -53,40 +32,84 @@ quint32 QtTrayDesktop::mouseMessage(int reason) {
     return WM_LBUTTONUP_;
 }
 
-bool QtTrayDesktop::notifyIcon(quint32 command, const NOTIFYICONDATA& data) {
-    const TrayKey key(data.hWnd.data(), data.uID);
-    auto it = trayIcons().find(key);
-    if (it != trayIcons().end() && !it->icon) {
-        trayIcons().erase(it);
-        it = trayIcons().end();
+// One icon in the area, with what its clicks are to carry.
+struct QtTrayDesktop::Entry {
+    QPointer<QSystemTrayIcon> icon;
+    quint32 message = 0;
+    bool notify = false;
+
+    void apply(const NOTIFYICONDATA& data) {
+        if (data.uFlags & NIF_ICON) icon->setIcon(data.hIcon);
+        if (data.uFlags & NIF_TIP) icon->setToolTip(data.szTip);
+        if (data.uFlags & NIF_MESSAGE) {
+            message = data.uCallbackMessage;
+            notify = true;
+        }
     }
+};
+
+QtTrayDesktop::QtTrayDesktop(std::function<bool()> areaPresent) : m_areaPresent(std::move(areaPresent)) {}
+
+QtTrayDesktop::~QtTrayDesktop() {
+    // The desktop in force outlives the application object; its icons went with
+    // their windows or go with the process.
+    if (!QCoreApplication::instance()) return;
+    for (const auto& entry : std::as_const(m_icons))
+        delete entry->icon.data();
+}
+
+bool QtTrayDesktop::areaPresent() const {
+    return m_areaPresent ? m_areaPresent() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void QtTrayDesktop::forget(const Key& key) {
+    const auto it = m_icons.find(key);
+    if (it == m_icons.end()) return;
+    delete it.value()->icon.data();
+    m_icons.erase(it);
+}
+
+bool QtTrayDesktop::holdsIcon(const NOTIFYICONDATA& data) const {
+    const auto entry = m_icons.value(Key(data.hWnd.data(), data.uID));
+    return entry && entry->icon && areaPresent();
+}
+
+bool QtTrayDesktop::notifyIcon(quint32 command, const NOTIFYICONDATA& data) {
+    const Key key(data.hWnd.data(), data.uID);
+    const auto found = m_icons.constFind(key);
+    const bool known = found != m_icons.constEnd() && found.value()->icon;
     switch (command) {
     case NIM_ADD: {
-        if (it != trayIcons().end() || !QSystemTrayIcon::isSystemTrayAvailable()) return false;
-        TrayEntry entry;
-        entry.icon = new QSystemTrayIcon(data.hWnd.data());
-        applyRecord(entry, data);
+        if (known && areaPresent()) return false; // there already
+        forget(key);                              // gone with its window or its area
+        if (!areaPresent()) return false;
+        auto entry = std::make_shared<Entry>();
+        entry->icon = new QSystemTrayIcon(data.hWnd.data());
+        entry->apply(data);
         QPointer<QWidget> window = data.hWnd;
         const quint32 id = data.uID;
-        QObject::connect(entry.icon, &QSystemTrayIcon::activated, entry.icon, [key, window, id](auto reason) {
-            const auto found = trayIcons().constFind(key);
-            if (!window || found == trayIcons().constEnd() || !found->notify) return;
-            QCoreApplication::postEvent(window,
-                                        new QELTrayEvent(found->message, id, mouseMessage(int(reason))));
-        });
-        entry.icon->show();
-        trayIcons().insert(key, entry);
+        std::weak_ptr<Entry> weak = entry;
+        QObject::connect(entry->icon, &QSystemTrayIcon::activated, entry->icon,
+                         [weak, window, id](auto reason) {
+                             const auto current = weak.lock();
+                             if (!window || !current || !current->notify) return;
+                             QCoreApplication::postEvent(
+                                 window, new QELTrayEvent(current->message, id, mouseMessage(int(reason))));
+                         });
+        entry->icon->show();
+        m_icons.insert(key, entry);
         return true;
     }
     case NIM_MODIFY:
-        if (it == trayIcons().end()) return false;
-        applyRecord(*it, data);
+        if (!known || !areaPresent()) {
+            forget(key);
+            return false;
+        }
+        found.value()->apply(data);
         return true;
     case NIM_DELETE:
-        if (it == trayIcons().end()) return false;
-        delete it->icon.data();
-        trayIcons().erase(it);
-        return true;
+        forget(key);
+        return known;
     default:
         return false;
     }
@@ -122,18 +145,23 @@ QELTRAYOBJECT::~QELTRAYOBJECT() {
 bool QELTRAYOBJECT::SHOW() {
     if (!m_record) return false;
     if (m_visible) {
-        // A desktop that lost the icon gets it added by the next SHOW.
+        // A desktop that lost the icon (its notification area went away)
+        // refuses the modify; the icon is added again by the next SHOW.
         m_visible = trayDesktop().notifyIcon(NIM_MODIFY, *m_record);
     } else {
         m_visible = trayDesktop().notifyIcon(NIM_ADD, *m_record);
     }
-    return m_visible;
+    return ISVISIBLE();
 }
 
 void QELTRAYOBJECT::HIDE() {
     if (!m_visible || !m_record) return;
     trayDesktop().notifyIcon(NIM_DELETE, *m_record);
     m_visible = false;
+}
+
+bool QELTRAYOBJECT::ISVISIBLE() const {
+    return m_visible && m_record && trayDesktop().holdsIcon(*m_record);
 }
 
 void QELTRAYOBJECT::REFRESH() {

@@ -3,14 +3,17 @@
 // tray) on behalf of a window. Mouse activity on the icon reaches the window as a
 // posted QELTrayEvent carrying MESSAGE (0x8002 unless set), the icon's id and the
 // mouse message. While the icon is shown every change of window, icon, tip or
-// message is passed on at once. The icon counts as shown only when the desktop
-// accepted it, so a later SHOW tries again.
+// message is passed on at once. The icon counts as shown only while a
+// notification area holds it: when the desktop refused it, or the area went
+// away after taking it, ISVISIBLE is false and the next SHOW adds it again.
 #include <QEvent>
+#include <QHash>
 #include <QIcon>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 enum : quint32 { NIM_ADD = 0, NIM_MODIFY = 1, NIM_DELETE = 2 };
@@ -58,14 +61,37 @@ class TrayDesktop {
     virtual ~TrayDesktop() = default;
     // True when the desktop did it.
     virtual bool notifyIcon(quint32 command, const NOTIFYICONDATA& data) = 0;
+    // True while a notification area holds the icon of that record.
+    virtual bool holdsIcon(const NOTIFYICONDATA& data) const = 0;
 };
 
 // The real one, on QSystemTrayIcon (which an offscreen desktop does not have).
+// It holds an icon only while there is a notification area: once the area is
+// gone it refuses to modify the icon and forgets it, so that it can be added
+// again when an area comes back.
 class QtTrayDesktop : public TrayDesktop {
   public:
+    // areaPresent tells whether there is a notification area; by default
+    // QSystemTrayIcon::isSystemTrayAvailable().
+    explicit QtTrayDesktop(std::function<bool()> areaPresent = {});
+    ~QtTrayDesktop() override;
+    QtTrayDesktop(const QtTrayDesktop&) = delete;
+    QtTrayDesktop& operator=(const QtTrayDesktop&) = delete;
+
     bool notifyIcon(quint32 command, const NOTIFYICONDATA& data) override;
+    bool holdsIcon(const NOTIFYICONDATA& data) const override;
     // The mouse message for an activation of the icon.
     static quint32 mouseMessage(int qtActivationReason);
+
+  private:
+    struct Entry;
+    using Key = QPair<const QWidget*, quint32>;
+    bool areaPresent() const;
+    // Deletes the icon of that key, if there is one.
+    void forget(const Key& key);
+
+    std::function<bool()> m_areaPresent;
+    QHash<Key, std::shared_ptr<Entry>> m_icons;
 };
 
 // The desktop in force; setTrayDesktop(nullptr) puts the real one back.
@@ -105,7 +131,8 @@ class QELTRAYOBJECT {
     quint32 MESSAGE() const { return m_message; }
     // A number becomes the message; anything else sets 0x8002.
     quint32 setMESSAGE(const QVariant& message);
-    bool ISVISIBLE() const { return m_visible; }
+    // Shown, and still held by a notification area.
+    bool ISVISIBLE() const;
 
     // The record as it stands; null after DESTROY.
     const NOTIFYICONDATA* record() const { return m_record.get(); }

@@ -8,6 +8,8 @@
 namespace {
 
 // Records what the tray object asks of the desktop, with copies of the record.
+// It accepts or refuses as told; while it has a notification area (area) it
+// holds the icons it accepted, and forgets them all when the area goes.
 class RecordingDesktop : public TrayDesktop {
   public:
     struct Call {
@@ -21,7 +23,15 @@ class RecordingDesktop : public TrayDesktop {
     ~RecordingDesktop() override { setTrayDesktop(m_previous); }
     bool notifyIcon(quint32 command, const NOTIFYICONDATA& data) override {
         calls.append({command, data});
-        return accept;
+        const bool ok = accept && (m_area || command == NIM_DELETE);
+        if (command == NIM_ADD && ok) m_held = true;
+        if (command == NIM_DELETE || !ok) m_held = false;
+        return ok;
+    }
+    bool holdsIcon(const NOTIFYICONDATA&) const override { return m_area && m_held; }
+    void setArea(bool present) {
+        m_area = present;
+        if (!present) m_held = false;
     }
     QList<quint32> commands() const {
         QList<quint32> out;
@@ -32,6 +42,8 @@ class RecordingDesktop : public TrayDesktop {
 
   private:
     TrayDesktop* m_previous;
+    bool m_area = true;
+    bool m_held = false;
 };
 
 QIcon colourIcon(const QColor& colour) {
@@ -179,6 +191,74 @@ TEST(Tray, ARefusedAddLeavesTheIconHiddenAndTheNextShowTriesAgain) {
     EXPECT_EQ(desktop.commands().mid(2), (QList<quint32>{NIM_MODIFY, NIM_ADD}));
 }
 
+TEST(Tray, TheIconCountsAsShownOnlyWhileTheAreaHoldsIt) {
+    RecordingDesktop desktop;
+    QWidget window;
+    QELTRAYOBJECT tray(&window, QVariant::fromValue(colourIcon(Qt::red)), QString("Talvor"));
+    ASSERT_TRUE(tray.SHOW());
+    EXPECT_TRUE(tray.ISVISIBLE());
+    // The area goes away: the icon no longer counts as shown, without a call.
+    desktop.setArea(false);
+    EXPECT_FALSE(tray.ISVISIBLE());
+    EXPECT_EQ(desktop.calls.size(), 1);
+    // SHOW finds it gone; the object is hidden from then on.
+    EXPECT_FALSE(tray.SHOW());
+    EXPECT_FALSE(tray.ISVISIBLE());
+    tray.setTOOLTIP(QString("yeni")); // hidden: no call
+    // The area comes back: the next SHOW adds the icon again.
+    desktop.setArea(true);
+    EXPECT_FALSE(tray.ISVISIBLE());
+    EXPECT_TRUE(tray.SHOW());
+    EXPECT_TRUE(tray.ISVISIBLE());
+    EXPECT_EQ(desktop.commands(), (QList<quint32>{NIM_ADD, NIM_MODIFY, NIM_ADD}));
+    EXPECT_EQ(desktop.calls.last().data.szTip, "yeni");
+    // A property change while the area is gone finds it gone too.
+    desktop.setArea(false);
+    tray.setICON(QVariant::fromValue(colourIcon(Qt::blue)));
+    EXPECT_FALSE(tray.ISVISIBLE());
+    tray.HIDE(); // hidden already: nothing
+    EXPECT_EQ(desktop.commands().mid(3), (QList<quint32>{NIM_MODIFY}));
+}
+
+// The real desktop with a notification area that can be taken away (the
+// offscreen platform has none of its own).
+TEST(Tray, TheRealDesktopLetsGoOfTheIconWhenTheAreaGoes) {
+    bool area = true;
+    QtTrayDesktop real([&area] { return area; });
+    TrayDesktop* previous = setTrayDesktop(&real);
+    {
+        Receiver window;
+        QELTRAYOBJECT tray(&window, QVariant::fromValue(colourIcon(Qt::red)), QString("Talvor"));
+        ASSERT_TRUE(tray.SHOW());
+        EXPECT_TRUE(tray.ISVISIBLE());
+        EXPECT_TRUE(real.holdsIcon(*tray.record()));
+        EXPECT_TRUE(tray.SHOW());                               // a modify while the area is there
+        EXPECT_FALSE(real.notifyIcon(NIM_ADD, *tray.record())); // there already
+
+        area = false;
+        EXPECT_FALSE(real.holdsIcon(*tray.record()));
+        EXPECT_FALSE(tray.ISVISIBLE());
+        EXPECT_FALSE(tray.SHOW());
+        EXPECT_FALSE(tray.ISVISIBLE());
+        EXPECT_FALSE(tray.SHOW()); // an add without an area is refused too
+
+        area = true;
+        EXPECT_FALSE(tray.ISVISIBLE());
+        EXPECT_TRUE(tray.SHOW());
+        EXPECT_TRUE(tray.ISVISIBLE());
+        // Its clicks reach the window.
+        const auto icons = window.findChildren<QSystemTrayIcon*>();
+        ASSERT_EQ(icons.size(), 1);
+        emit icons[0]->activated(QSystemTrayIcon::DoubleClick);
+        QCoreApplication::sendPostedEvents(&window, QELTrayEvent::type());
+        EXPECT_EQ(window.received, (QList<QList<quint32>>{{0x8002u, 0u, 0x203u}}));
+        tray.HIDE();
+        EXPECT_FALSE(real.holdsIcon(*tray.record()));
+        EXPECT_TRUE(window.findChildren<QSystemTrayIcon*>().isEmpty());
+    }
+    setTrayDesktop(previous);
+}
+
 TEST(Tray, TheRealTrayOffscreenRefusesTheIconQuietly) {
     ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
     QWidget window;
@@ -188,6 +268,7 @@ TEST(Tray, TheRealTrayOffscreenRefusesTheIconQuietly) {
     EXPECT_FALSE(tray.ISVISIBLE());
     tray.HIDE();
     QtTrayDesktop real;
+    EXPECT_FALSE(real.holdsIcon(*tray.record()));
     EXPECT_FALSE(real.notifyIcon(NIM_MODIFY, *tray.record()));
     EXPECT_FALSE(real.notifyIcon(NIM_DELETE, *tray.record()));
     EXPECT_EQ(QtTrayDesktop::mouseMessage(QSystemTrayIcon::Trigger), 0x202u);
