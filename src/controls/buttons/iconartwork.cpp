@@ -411,7 +411,7 @@ void bigLeftArrow(QPainter& p) {
         QPolygonF({{1.5, 15}, {14, 2.5}, {14, 9.5}, {29.5, 9.5}, {29.5, 20.5}, {14, 20.5}, {14, 27.5}}));
     // A light edge along the top of the shaft and head.
     p.setPen(QPen(QColor(0, 255, 255), 1));
-    p.drawPolyline(QPolygonF({{4, 15}, {12.5, 6.5}}));
+    p.drawLine(QPointF(4, 15), QPointF(12.5, 6.5));
     p.drawLine(QPointF(15.5, 11), QPointF(28, 11));
 }
 
