@@ -281,9 +281,12 @@ void TIMERSLE::TIMER() {
     case 2:
         setText(QString::number(secondsSoFar() / 60));
         break;
-    case 3:
-        setText(rt::numberText(double(secondsSoFar()) / 60.0, 2));
+    case 3: {
+        // Minutes with hundredths keep the running second's fraction.
+        const qint64 running = NTIMERID ? std::max<qint64>(0, monotonicMs() - FSTART) : 0;
+        setText(rt::numberText((double(NSECONDSRUN) + double(running) / 1000.0) / 60.0, 2));
         break;
+    } break;
     default:
         break;
     }

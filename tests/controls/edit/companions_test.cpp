@@ -254,6 +254,29 @@ TEST(TimerSle, StopwatchOnAnInjectedClock) {
     EXPECT_EQ(timer->text(), QStringLiteral("0"));
 }
 
+TEST(TimerSle, MinutesWithHundredthsKeepTheFractionOfASecond) {
+    edittest::Recorder recorder;
+    qint64 now = 5'000;
+    edit::setClockHook([&] { return now; });
+    TIMERSLE timer(nullptr, 1, {}, {100, 24});
+    timer.STYLE(3);
+    timer.START();
+    now += 110'600; // 110.6 s: 1.8433 minutes
+    timer.TIMER();
+    EXPECT_EQ(timer.text(), QStringLiteral("1.84"));
+    timer.STYLE(1);
+    timer.TIMER();
+    EXPECT_EQ(timer.text(), QStringLiteral("110"));
+    // Stopping keeps whole seconds only.
+    timer.STOP();
+    EXPECT_EQ(timer.NSECONDSRUN, 110);
+    timer.STYLE(3);
+    timer.START();
+    now += 29'900; // 110 + 29.9 s = 2.3317 minutes
+    timer.TIMER();
+    EXPECT_EQ(timer.text(), QStringLiteral("2.33"));
+}
+
 TEST(TimerSle, CountsPastSixtyFiveThousandSecondsAndAcrossMidnight) {
     edittest::Recorder recorder;
     qint64 now = 80'000'000; // late in the evening of a long-running process
