@@ -111,7 +111,10 @@ class YearSpinner : public QWidget {
   public:
     YearSpinner(QWidget* parent, QLineEdit* buddy, int position)
         : QWidget(parent), m_buddy(buddy), m_position(position) {
-        setFocusPolicy(Qt::NoFocus);
+        // A press on the arrows leaves the focus with the year: the
+        // calendar taking it would close the editor under the press.
+        setFocusPolicy(Qt::ClickFocus);
+        setFocusProxy(buddy);
     }
     void step(int delta) {
         const int next = std::clamp(m_position + delta, kFirstYear, kLastYear);
@@ -168,14 +171,16 @@ QColor GQCALENDAR::captionText() {
     return QColor(255, 255, 255);
 }
 
-GQCALENDAR::GQCALENDAR(QWidget* owner, int id, const QPoint& point, const QSize& size) : QWidget(owner) {
+GQCALENDAR::GQCALENDAR(QWidget* owner, int id, const QPoint& point, const QSize& size, bool clientEdge)
+    : QFrame(owner) {
     setObjectName(QStringLiteral("CALENDAR"));
     setProperty("id", id);
     const QLocale locale;
     for (int m = 1; m <= 12; ++m)
         aMonthNames << locale.monthName(m, QLocale::LongFormat);
+    if (clientEdge) setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setGeometry(QRect(point, size));
-    m_geo = CalendarGeometry::of(width(), height());
+    m_geo = CalendarGeometry::of(contentsRect().width(), contentsRect().height());
     HWHITEPEN = QPen(QColor(255, 255, 255), 0);
     HGREYPEN = QPen(QColor(128, 128, 128), 0);
     dCurrent = today();
@@ -205,9 +210,11 @@ QDate GQCALENDAR::setCURRENTDATE(const QDate& date) {
 
 void GQCALENDAR::moveHighlight(const QDate& date) {
     // Only the two cells change.
-    const QRect before = m_geo.cell(CURRENTROWNUMBER(), CURRENTCOLUMNNUMBER()).adjusted(-1, -1, 2, 2);
+    const QRect before =
+        m_geo.cell(CURRENTROWNUMBER(), CURRENTCOLUMNNUMBER()).adjusted(-1, -1, 2, 2).translated(origin());
     dCurrent = date;
-    const QRect after = m_geo.cell(CURRENTROWNUMBER(), CURRENTCOLUMNNUMBER()).adjusted(-1, -1, 2, 2);
+    const QRect after =
+        m_geo.cell(CURRENTROWNUMBER(), CURRENTCOLUMNNUMBER()).adjusted(-1, -1, 2, 2).translated(origin());
     update(before);
     update(after);
 }
@@ -242,7 +249,9 @@ void GQCALENDAR::EDITMONTH() {
     QMenu menu(this);
     for (int m = 1; m <= 12; ++m)
         menu.addAction(aMonthNames.value(m - 1))->setData(3000 + m);
-    QAction* chosen = popUpMenu(&menu, mapToGlobal(QPoint(m_rcMonthName.left(), m_rcMonthName.bottom())));
+    // The menu's top is the caption's bottom edge, right under the name.
+    const QPoint corner(m_rcMonthName.left(), m_rcMonthName.top() + m_rcMonthName.height());
+    QAction* chosen = popUpMenu(&menu, mapToGlobal(origin() + corner));
     if (chosen) COMMAND(chosen->data().toInt());
 }
 
@@ -250,13 +259,16 @@ void GQCALENDAR::EDITYEAR() {
     closeYearEditor();
     auto* yearEdit = new QLineEdit(this);
     yearEdit->setObjectName(QStringLiteral("yearEdit"));
-    yearEdit->setGeometry(m_rcYear);
+    yearEdit->setProperty("id", int(YearEditId));
+    const QRect year = m_rcYear.translated(origin());
+    yearEdit->setGeometry(year);
     yearEdit->setText(QStringLiteral("%1").arg(dCurrent.year(), 4));
     yearEdit->installEventFilter(this);
     OYEARSLE = yearEdit;
     auto* spinner = new YearSpinner(this, yearEdit, dCurrent.year());
     spinner->setObjectName(QStringLiteral("yearSpinner"));
-    spinner->setGeometry(m_rcYear.left() + m_rcYear.width(), m_rcYear.top() + m_rcYear.height() - 20, 20, 20);
+    spinner->setProperty("id", int(YearSpinnerId));
+    spinner->setGeometry(year.left() + year.width(), year.top() + year.height() - 20, 20, 20);
     oYearSpinner = spinner;
     yearEdit->show();
     spinner->show();
@@ -294,12 +306,12 @@ bool GQCALENDAR::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return QFrame::eventFilter(watched, event);
 }
 
 void GQCALENDAR::focusInEvent(QFocusEvent* event) {
     closeYearEditor();
-    QWidget::focusInEvent(event);
+    QFrame::focusInEvent(event);
 }
 
 bool GQCALENDAR::event(QEvent* event) {
@@ -315,13 +327,16 @@ bool GQCALENDAR::event(QEvent* event) {
         COMMAND(static_cast<CommandEvent*>(event)->id());
         return true;
     }
-    return QWidget::event(event);
+    return QFrame::event(event);
 }
 
 void GQCALENDAR::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    drawFrame(&p);
     const CalendarGeometry& g = m_geo;
-    p.fillRect(rect(), buttonFace());
+    p.setClipRect(contentsRect());
+    p.translate(origin());
+    p.fillRect(QRect(0, 0, g.width, g.height), buttonFace());
 
     // The box under the caption.
     {
@@ -357,14 +372,13 @@ void GQCALENDAR::paintEvent(QPaintEvent*) {
     const QDate first = FIRSTDAYOFMONTH(dCurrent);
     const QDate last = LASTDAYOFMONTH(dCurrent);
     const QLocale locale;
-    const QRect caption(0, 0, width(), g.captionHeight - 2);
+    const QRect caption(0, 0, g.width, g.captionHeight - 2);
     const QString monthName = locale.monthName(first.month(), QLocale::LongFormat);
     const QString year = QStringLiteral("%1").arg(first.year(), 4);
     const QString captionText = monthName + QLatin1Char(' ') + year;
-    QFont captionFont = font();
-    captionFont.setBold(true);
-    p.setFont(captionFont);
-    const QFontMetrics cm(captionFont);
+    // The caption is written in the control's own font.
+    p.setFont(font());
+    const QFontMetrics cm(font());
     const int textWidth = cm.horizontalAdvance(captionText);
     const int textHeight = cm.height();
     const int x = (caption.width() >> 1) - (textWidth >> 1);
@@ -416,11 +430,11 @@ void GQCALENDAR::paintEvent(QPaintEvent*) {
 }
 
 void GQCALENDAR::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
+    // Any button: the caption buttons and the days answer every press.
     closeYearEditor();
     setFocus();
-    const int x = int(event->position().x());
-    const int y = int(event->position().y());
+    const int x = int(event->position().x()) - origin().x();
+    const int y = int(event->position().y()) - origin().y();
     const QDate d0 = dCurrent;
     if (y > m_geo.captionHeight) {
         if (m_geo.rh <= 0 || m_geo.cw <= 0) return;
@@ -444,8 +458,8 @@ void GQCALENDAR::mousePressEvent(QMouseEvent* event) {
 
 void GQCALENDAR::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || m_geo.rh <= 0 || m_geo.cw <= 0) return;
-    const int x = int(event->position().x());
-    const int y = int(event->position().y());
+    const int x = int(event->position().x()) - origin().x();
+    const int y = int(event->position().y()) - origin().y();
     const int row = (y - 25) / m_geo.rh;
     const int column = x / m_geo.cw + 1;
     if (y > m_geo.captionHeight + m_geo.rh && row > 0 && column > 0) {
@@ -539,7 +553,7 @@ DLGGQCALENDAR::DLGGQCALENDAR(QWidget* owner, QLineEdit* edit)
     auto dx = [&](int units) { return units * baseX / 4; };
     auto dy = [&](int units) { return units * baseY / 8; };
     setFixedSize(dx(171), dy(91));
-    ODCCALENDAR = new GQCALENDAR(this, 100, QPoint(dx(2), dy(2)), QSize(dx(165), dy(86)));
+    ODCCALENDAR = new GQCALENDAR(this, 100, QPoint(dx(2), dy(2)), QSize(dx(165), dy(86)), true);
     ODCCALENDAR->setFocus();
     POSTINIT(owner, edit);
 }
@@ -563,6 +577,8 @@ void DLGGQCALENDAR::POSTINIT(QWidget* owner, QLineEdit* edit) {
 
 GQDATESLECONTEXTMENU::GQDATESLECONTEXTMENU(QWidget* parent) : QMenu(QStringLiteral("&File"), parent) {
     setObjectName(QStringLiteral("GQDATESLECONTEXTMENU"));
+    setProperty("id", 7753);
+    menuAction()->setData(7753);
     addAction(QStringLiteral("&Today"))->setData(int(CmdToday));
     addAction(QStringLiteral("&Calendar..."))->setData(int(CmdCalendar));
 }

@@ -5,6 +5,7 @@
 // with the current date highlighted.
 #include <QDate>
 #include <QDialog>
+#include <QFrame>
 #include <QMenu>
 #include <QPen>
 #include <QPointer>
@@ -56,11 +57,16 @@ int castDate2Column(const QDate& date, int firstDay);
 int currentRowNumber(const QDate& date, int firstDay);
 QDate castRowCol2Date(const QDate& current, int row, int column, int firstDay);
 
-class GQCALENDAR : public QWidget {
+// Identifiers of the year editor's edit and spinner.
+enum YearEditorId { YearEditId = 1101, YearSpinnerId = 1102 };
+
+class GQCALENDAR : public QFrame {
     Q_OBJECT
   public:
-    GQCALENDAR(QWidget* owner = nullptr, int id = 0, const QPoint& point = {},
-               const QSize& size = {175, 200});
+    // With `clientEdge` the control has a sunken client edge around the
+    // area it draws in; the grid fills what is inside it.
+    GQCALENDAR(QWidget* owner = nullptr, int id = 0, const QPoint& point = {}, const QSize& size = {175, 200},
+               bool clientEdge = false);
     ~GQCALENDAR() override;
 
     const CalendarGeometry& geometryOfGrid() const { return m_geo; }
@@ -107,6 +113,8 @@ class GQCALENDAR : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Where the drawing area starts inside the frame.
+    QPoint origin() const { return contentsRect().topLeft(); }
     void moveHighlight(const QDate& date);
     void closeYearEditor();
     void handToOwner();
@@ -136,8 +144,9 @@ class DLGGQCALENDAR : public QDialog {
     void POSTINIT(QWidget* owner, QLineEdit* edit);
 };
 
-// The date edit's context menu: "&Today" (7754) and "&Calendar..." (7755);
-// each action carries its command id as data.
+// The date edit's context menu: the pop-up "&File" (7753) holding "&Today"
+// (7754) and "&Calendar..." (7755); each action carries its command id as
+// data.
 class GQDATESLECONTEXTMENU : public QMenu {
     Q_OBJECT
   public:

@@ -4,8 +4,11 @@
 #include "edittesthelpers.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -236,6 +239,66 @@ TEST(CalendarCaption, YearEditorTakesATypedOrSpunYear) {
     EXPECT_TRUE(pop.dialog.isVisible()); // Enter in the year editor keeps the pop-up
 }
 
+TEST(CalendarCaption, YearSpinnerArrowsChangeTheYearAndTheCalendarTakesIt) {
+    Pop pop(QDate(2024, 2, 29));
+    QApplication::setActiveWindow(&pop.dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pop.dialog));
+    const QRect year = pop.calendar->rcYear();
+    pop.press(year.center().x(), year.center().y());
+    ASSERT_TRUE(pop.calendar->OYEARSLE);
+    ASSERT_TRUE(pop.calendar->oYearSpinner);
+    EXPECT_EQ(pop.calendar->OYEARSLE->property("id").toInt(), 1101);
+    EXPECT_EQ(pop.calendar->oYearSpinner->property("id").toInt(), 1102);
+    EXPECT_TRUE(pop.calendar->OYEARSLE->hasFocus());
+    QWidget* spinner = pop.calendar->oYearSpinner;
+    const QPoint up(spinner->width() / 2, 3);
+    const QPoint down(spinner->width() / 2, spinner->height() - 3);
+    const struct {
+        QPoint at;
+        const char* year;
+    } clicks[] = {{up, "2025"}, {up, "2026"}, {down, "2025"}, {down, "2024"}, {down, "2023"}};
+    for (const auto& click : clicks) {
+        QTest::mouseClick(spinner, Qt::LeftButton, {}, click.at);
+        ASSERT_TRUE(pop.calendar->OYEARSLE) << "the editor closed under a press on its spinner";
+        EXPECT_EQ(pop.calendar->OYEARSLE->text(), QString::fromLatin1(click.year));
+        EXPECT_TRUE(pop.calendar->OYEARSLE->hasFocus());
+    }
+    // The calendar getting the focus back takes the spun year.
+    pop.calendar->setFocus(Qt::OtherFocusReason);
+    EXPECT_FALSE(pop.calendar->OYEARSLE);
+    EXPECT_EQ(pop.calendar->CURRENTDATE(), QDate(2023, 2, 28));
+}
+
+TEST(CalendarMouse, EveryButtonPresses) {
+    Pop pop(QDate(2023, 10, 20));
+    QTest::mouseClick(pop.calendar, Qt::RightButton, {}, QPoint(30, 80));
+    EXPECT_EQ(pop.calendar->CURRENTDATE(), QDate(2023, 10, 3));
+    QTest::mouseClick(pop.calendar, Qt::MiddleButton, {}, QPoint(5, 12));
+    EXPECT_EQ(pop.calendar->CURRENTDATE(), QDate(2023, 9, 3));
+}
+
+TEST(CalendarCaption, CaptionInTheControlsFontAndTheMonthMenuUnderIt) {
+    Pop pop(QDate(2024, 8, 31));
+    const QFontMetrics plain(pop.calendar->font());
+    QFont bold = pop.calendar->font();
+    bold.setBold(true);
+    const QString monthName = QLocale().monthName(8, QLocale::LongFormat) + QLatin1Char(' ');
+    ASSERT_NE(QFontMetrics(bold).horizontalAdvance(monthName), plain.horizontalAdvance(monthName));
+    EXPECT_EQ(pop.calendar->rcMonthName().width(), plain.horizontalAdvance(monthName));
+    EXPECT_EQ(pop.calendar->rcYear().width(), plain.horizontalAdvance(QStringLiteral("2024")));
+    // The hit areas reach down to the caption's bottom edge, y = 23.
+    const QRect month = pop.calendar->rcMonthName();
+    EXPECT_EQ(month.top() + month.height(), 23);
+    QPoint shownAt;
+    edit::setMenuHook([&](QMenu*, const QPoint& at) -> QAction* {
+        shownAt = at;
+        return nullptr;
+    });
+    pop.press(month.center().x(), month.center().y());
+    EXPECT_EQ(shownAt, pop.calendar->mapToGlobal(QPoint(month.left(), 23)));
+    EXPECT_EQ(pop.calendar->CURRENTDATE(), QDate(2024, 8, 31));
+}
+
 TEST(CalendarPaint, GridLinesHighlightAndHeader) {
     Pop pop(QDate(2023, 10, 18), 2);
     const QImage image = pop.calendar->grab().toImage();
@@ -292,6 +355,21 @@ TEST(CalendarPaint, DialogPicture) {
     const QImage image = dialog.grab().toImage();
     ASSERT_TRUE(image.save(edittest::shotPath(QStringLiteral("edit-calendar-dialog.png"))));
     EXPECT_EQ(dialog.ODCCALENDAR->CURRENTDATE(), QDate(2026, 12, 17));
+    // The calendar sits in a sunken client edge; its grid fills what is inside.
+    GQCALENDAR* calendar = dialog.ODCCALENDAR;
+    EXPECT_EQ(calendar->frameShape(), QFrame::WinPanel);
+    EXPECT_EQ(calendar->frameShadow(), QFrame::Sunken);
+    ASSERT_EQ(calendar->frameWidth(), 2);
+    EXPECT_EQ(calendar->geometryOfGrid().gridWidth, (calendar->width() - 4) / 7 * 7);
+    const QImage framed = calendar->grab().toImage();
+    const QRgb face = GQCALENDAR::buttonFace().rgb();
+    const int middle = framed.height() / 2;
+    EXPECT_EQ(framed.pixel(0, middle), calendar->palette().color(QPalette::Dark).rgb());
+    EXPECT_NE(framed.pixel(1, middle), face);
+    EXPECT_EQ(framed.pixel(framed.width() - 1, middle), calendar->palette().color(QPalette::Light).rgb());
+    // The box under the caption starts inside the edge.
+    EXPECT_EQ(framed.pixel(2, 2 + 24), qRgb(255, 255, 255));
+    EXPECT_EQ(framed.pixel(2 + 50, 2 + 24), qRgb(128, 128, 128));
 }
 
 } // namespace

@@ -212,6 +212,8 @@ TEST(RightSleDate, ContextMenuSendsItsCommands) {
     f.sle->setCONTEXTMENU(&menu);
     ASSERT_EQ(menu.actions().size(), 2);
     EXPECT_EQ(menu.title(), QStringLiteral("&File"));
+    EXPECT_EQ(menu.property("id").toInt(), 7753);
+    EXPECT_EQ(menu.menuAction()->data().toInt(), 7753);
     EXPECT_EQ(menu.actions().at(0)->text(), QStringLiteral("&Today"));
     EXPECT_EQ(menu.actions().at(1)->text(), QStringLiteral("&Calendar..."));
     edit::setMenuHook([](QMenu* shown, const QPoint&) { return shown->actions().at(0); });
