@@ -2,9 +2,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QStyleHints>
 
 namespace edit {
 
@@ -60,6 +66,88 @@ QAction* popUpMenu(QMenu* menu, const QPoint& globalPos) {
 }
 void setMenuHook(MenuHook hook) {
     menuHook() = std::move(hook);
+}
+
+namespace {
+
+QString menuText(const char* text, QKeySequence::StandardKey key = QKeySequence::UnknownKey) {
+    QString shown = QLineEdit::tr(text);
+    if (key != QKeySequence::UnknownKey &&
+        !QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus) &&
+        QGuiApplication::styleHints()->showShortcutsInContextMenus())
+        shown += QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
+    return shown;
+}
+
+QAction* menuEntry(QMenu* menu, const char* name, const char* text, QKeySequence::StandardKey key,
+                   bool enabled) {
+    QAction* action = menu->addAction(QIcon::fromTheme(QString::fromLatin1(name)), menuText(text, key));
+    action->setObjectName(QString::fromLatin1(name));
+    action->setEnabled(enabled);
+    return action;
+}
+
+} // namespace
+
+QMenu* keyedEditMenu(QLineEdit* edit, const std::function<void(const QString&)>& type,
+                     const std::function<void()>& deleteKey) {
+    auto* menu = new QMenu(edit);
+    menu->setObjectName(QStringLiteral("qt_edit_menu"));
+    const bool writable = !edit->isReadOnly();
+    const bool selection = edit->hasSelectedText() && edit->echoMode() == QLineEdit::Normal;
+    if (writable) {
+        menuEntry(menu, "edit-undo", "&Undo", QKeySequence::Undo, false);
+        menuEntry(menu, "edit-redo", "&Redo", QKeySequence::Redo, false);
+        menu->addSeparator();
+        menuEntry(menu, "edit-cut", "Cu&t", QKeySequence::Cut, false);
+    }
+    QAction* copy = menuEntry(menu, "edit-copy", "&Copy", QKeySequence::Copy, selection);
+    QObject::connect(copy, &QAction::triggered, edit, &QLineEdit::copy);
+    if (writable) {
+        const QString clipboard = QGuiApplication::clipboard()->text();
+        QAction* paste = menuEntry(menu, "edit-paste", "&Paste", QKeySequence::Paste, !clipboard.isEmpty());
+        QObject::connect(paste, &QAction::triggered, edit, [edit, type] {
+            if (!edit->isReadOnly()) type(QGuiApplication::clipboard()->text());
+        });
+        QAction* remove =
+            menuEntry(menu, "edit-delete", "Delete", QKeySequence::UnknownKey, edit->hasSelectedText());
+        QObject::connect(remove, &QAction::triggered, edit, [edit, deleteKey] {
+            if (!edit->isReadOnly()) deleteKey();
+        });
+    }
+    menu->addSeparator();
+    QAction* all = menuEntry(menu, "select-all", "Select All", QKeySequence::SelectAll,
+                             !edit->text().isEmpty() && edit->selectedText() != edit->text());
+    QObject::connect(all, &QAction::triggered, edit, &QLineEdit::selectAll);
+    return menu;
+}
+
+bool textSafeKey(const QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        return event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll);
+    }
+}
+
+QList<QChar> typedCharacters(const QString& text) {
+    QList<QChar> typed;
+    for (const QChar ch : text)
+        if (ch.isPrint()) typed << ch;
+    return typed;
 }
 
 bool openUrl(const QUrl& url) {

@@ -12,6 +12,8 @@
 #include <functional>
 
 class QAction;
+class QKeyEvent;
+class QLineEdit;
 class QMenu;
 
 namespace edit {
@@ -44,6 +46,19 @@ void setBeepHook(BeepHook hook);
 QAction* popUpMenu(QMenu* menu, const QPoint& globalPos);
 using MenuHook = std::function<QAction*(QMenu*, const QPoint&)>;
 void setMenuHook(MenuHook hook);
+
+// For the edits whose every keystroke goes through an engine of their own:
+// the standard edit menu with Copy and Select All as usual, Paste typing the
+// clipboard's text through `type` and Delete pressing the engine's Delete key
+// through `deleteKey`, and Undo, Redo and Cut, which would change the text
+// past the engine, disabled. The caller owns the menu.
+QMenu* keyedEditMenu(QLineEdit* edit, const std::function<void(const QString&)>& type,
+                     const std::function<void()>& deleteKey);
+// True when the standard edit's own handling of the key can move the caret
+// or the selection, copy, or pass the key on, but never change the text.
+bool textSafeKey(const QKeyEvent* event);
+// The characters of a text that typing could give, one keystroke each.
+QList<QChar> typedCharacters(const QString& text);
 
 // Hands a URL to the desktop's opener; true when it was taken.
 bool openUrl(const QUrl& url);

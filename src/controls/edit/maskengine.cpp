@@ -30,6 +30,11 @@ bool isMaskDot(int position) {
     return position == 2 || position == 5;
 }
 
+// The years the mask's four digits can show.
+bool inMaskYears(const QDate& date) {
+    return date.isValid() && date.year() >= 1 && date.year() <= 9999;
+}
+
 } // namespace
 
 int maskSetPos(const QString& text, int position, int reference, bool toValue) {
@@ -37,7 +42,7 @@ int maskSetPos(const QString& text, int position, int reference, bool toValue) {
     return position + commasIn(text, reference + 1);
 }
 
-void maskNumberKey(MaskState& state, const MaskEvent& event, int intDigits, int decimals, QString* buffer) {
+bool maskNumberKey(MaskState& state, const MaskEvent& event, int intDigits, int decimals, QString* buffer) {
     const QString control = state.text;
     QString t = control;
     const int length = int(t.size());
@@ -46,6 +51,11 @@ void maskNumberKey(MaskState& state, const MaskEvent& event, int intDigits, int 
     if (f < s) std::swap(s, f);
     const QChar c = event.character;
     const bool backspace = !event.deleteKey && c.unicode() == 8;
+    const bool deletion = s != f || event.deleteKey || backspace;
+    const int maxIntDigits = std::max(0, intDigits);
+    const int maxDecimals = std::max(0, decimals);
+    const int keptStart = s;
+    const int keptFinish = f;
 
     // 2. Selection or deletion.
     if (s != f) {
@@ -61,10 +71,11 @@ void maskNumberKey(MaskState& state, const MaskEvent& event, int intDigits, int 
     }
 
     // 3. The caret among the value's characters.
-    int v = maskSetPos(control, s, s, true);
+    int v = maskSetPos(t, s, s, true);
 
     // 4. The character.
     const bool isDigit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    bool pointTyped = false;
     if (!event.deleteKey && c == kMinus && !t.startsWith(kMinus)) {
         t.prepend(kMinus);
         v += 1;
@@ -76,47 +87,57 @@ void maskNumberKey(MaskState& state, const MaskEvent& event, int intDigits, int 
         v = 0;
     } else if (!event.deleteKey && (isDigit || ((c == kPoint || c == kComma) && decimals != 0))) {
         const QChar typed = c == kComma ? kPoint : c;
-        if (v == 0 && t == QStringLiteral("-")) {
-            // A figure typed before a lone sign goes after it.
-            v = 1;
+        pointTyped = typed == kPoint;
+        if (s == 0 && t.startsWith(kMinus)) {
+            // A figure or point typed before the sign goes after it.
             s = 1;
+            v = 1;
         }
-        if (!(typed == kPoint && t.contains(kPoint))) {
+        if (!(pointTyped && t.contains(kPoint))) {
             t.insert(std::min(s, int(t.size())), typed);
             v += 1;
         }
-        if (typed == kPoint) {
+        if (pointTyped) {
             s = int(t.indexOf(kPoint)) + 1;
-            v = maskSetPos(control, s, s, true);
+            v = maskSetPos(t, s, s, true);
         }
     }
 
-    // 5. Rebuild: sign, grouped integer digits, decimals.
+    // 5. Rebuild: sign, grouped integer digits, decimals. The "," only group
+    // the display, wherever they stood.
     QString sign;
     if (t.startsWith(kMinus)) {
         sign = kMinus;
         t.remove(0, 1);
     }
-    QString rebuilt;
+    t.remove(kComma);
     const int point = int(t.indexOf(kPoint));
-    if (point >= 0) {
-        QString integerPart = t.left(point);
-        integerPart.remove(kComma);
-        integerPart = integerPart.left(std::max(0, intDigits));
-        const QString fraction = t.mid(point + 1).left(std::max(0, decimals));
-        rebuilt = sign + grouped(integerPart) + kPoint + fraction;
-    } else {
-        QString integerPart = t;
-        integerPart.remove(kComma);
-        integerPart = integerPart.left(std::max(0, intDigits));
-        rebuilt = sign + grouped(integerPart);
+    QString integerPart = point >= 0 ? t.left(point) : t;
+    QString fraction = point >= 0 ? t.mid(point + 1) : QString();
+    // A deletion or a point must not push figures out of the mask: what
+    // the mask cannot hold is refused. Typed digits push the last one out.
+    if ((deletion || pointTyped) && (integerPart.size() > maxIntDigits || fraction.size() > maxDecimals)) {
+        if (buffer) *buffer = QString(control).remove(kComma);
+        state.start = keptStart;
+        state.finish = keptFinish;
+        return true;
     }
+    integerPart = integerPart.left(maxIntDigits);
+    fraction = fraction.left(maxDecimals);
+    const QString rebuilt = sign + grouped(integerPart) + (point >= 0 ? kPoint + fraction : QString());
 
-    // 6. Write back.
+    // 6. Write back; the caret goes behind the same count of the value's
+    // characters.
     if (buffer) *buffer = QString(rebuilt).remove(kComma);
     state.text = rebuilt;
-    const int caret = std::clamp(maskSetPos(rebuilt, v, s, false), 0, int(rebuilt.size()));
+    int caret = 0;
+    for (int seen = 0; caret < rebuilt.size() && seen < v; ++caret)
+        if (rebuilt.at(caret) != kComma) ++seen;
+    if (v > 0)
+        while (caret < rebuilt.size() && rebuilt.at(caret) == kComma)
+            ++caret;
     state.start = state.finish = caret;
+    return false;
 }
 
 QString emptyDateMask() {
@@ -162,11 +183,14 @@ QDate DATE_ADDMONTH(const QDate& date, int months) {
             year += 1;
         }
     }
+    // Counting across the first year would reach the year 0, which the
+    // calendar does not have; like years past 9999 it gives no date.
+    if (year < 1 || year > 9999) return {};
     const int day = std::min(date.day(), QDate(year, month, 1).daysInMonth());
     return QDate(year, month, day);
 }
 
-void maskDateKey(MaskState& state, const MaskEvent& event, const QDate& today) {
+bool maskDateKey(MaskState& state, const MaskEvent& event, const QDate& today) {
     QString t = state.text;
     if (t.size() < kMaskLength) t += emptyDateMask().mid(t.size());
     const int length = int(t.size());
@@ -180,7 +204,7 @@ void maskDateKey(MaskState& state, const MaskEvent& event, const QDate& today) {
     const bool command = !event.deleteKey && commands.contains(c);
 
     // 1. Anything else is swallowed.
-    if (!((isDigit && s < kMaskLength) || backspace || event.deleteKey || command)) return;
+    if (!((isDigit && s < kMaskLength) || backspace || event.deleteKey || command)) return false;
 
     // 2. A digit over a selection puts the mask back under it.
     if (isDigit && s != f) {
@@ -208,44 +232,58 @@ void maskDateKey(MaskState& state, const MaskEvent& event, const QDate& today) {
         }
         state.text = t;
         state.start = state.finish = std::clamp(s, 0, int(t.size()));
-        return;
+        return false;
     }
 
-    // 4. Commands on the date the text holds.
+    // 4. Commands on the date the text holds. A step that leaves the
+    // four-digit years is refused.
     if (command) {
         const QDate date = maskDateFromText(t);
-        QString result = t;
+        QDate moved;
         switch (c.unicode()) {
         case '+':
         case 'D':
-            if (date.isValid()) result = maskDateText(date.addDays(1));
+            moved = date.isValid() ? date.addDays(1) : QDate();
             break;
         case '-':
         case 'd':
-            if (date.isValid()) result = maskDateText(date.addDays(-1));
+            moved = date.isValid() ? date.addDays(-1) : QDate();
             break;
         case 'M':
-            result = maskDateText(DATE_ADDMONTH(date, 1));
+            moved = DATE_ADDMONTH(date, 1);
             break;
         case 'm':
-            result = maskDateText(DATE_ADDMONTH(date, -1));
+            moved = DATE_ADDMONTH(date, -1);
             break;
         case 'Y':
-            result = maskDateText(DATE_ADDMONTH(date, 12));
+            moved = DATE_ADDMONTH(date, 12);
             break;
         case 'y':
-            result = maskDateText(DATE_ADDMONTH(date, -12));
+            moved = DATE_ADDMONTH(date, -12);
             break;
         case '*':
-            result = maskDateText(today);
+            moved = today;
             break;
         default:
-            result = emptyDateMask();
             break;
+        }
+        QString result = emptyDateMask();
+        if (c == QLatin1Char('+') || c == QLatin1Char('D') || c == QLatin1Char('-') ||
+            c == QLatin1Char('d')) {
+            // The day keys leave a text that is no date as it is.
+            result = date.isValid() ? maskDateText(moved) : t;
+        } else if (c != kBlank) {
+            result = maskDateText(moved);
+        }
+        const bool stepped = date.isValid() && c != kBlank && c != QLatin1Char('*');
+        if (stepped && !inMaskYears(moved)) {
+            state.start = s;
+            state.finish = f;
+            return true;
         }
         state.text = result;
         state.start = state.finish = std::clamp(s, 0, int(result.size()));
-        return;
+        return false;
     }
 
     // 5. A digit replaces the digit or blank after the caret; a caret before
@@ -257,6 +295,7 @@ void maskDateKey(MaskState& state, const MaskEvent& event, const QDate& today) {
         caret += 1;
     state.text = t;
     state.start = state.finish = std::clamp(caret, 0, int(t.size()));
+    return false;
 }
 
 } // namespace edit

@@ -30,7 +30,11 @@ struct MaskEvent {
 int maskSetPos(const QString& text, int position, int reference, bool toValue);
 
 // Number mode. `buffer` receives the new text without its "," (SETBUFFER).
-void maskNumberKey(MaskState& state, const MaskEvent& event, int intDigits, int decimals,
+// After every event the text is a well-formed number: an optional leading
+// "-", grouped integer digits, at most one "." and at most `decimals`
+// decimals. True when the event was refused (the caller beeps); the text and
+// selection are then unchanged.
+bool maskNumberKey(MaskState& state, const MaskEvent& event, int intDigits, int decimals,
                    QString* buffer = nullptr);
 
 // The empty date as the mask shows it.
@@ -40,10 +44,12 @@ QString maskDateText(const QDate& date);
 // The date of a day.month.year text; the empty date when it is not one.
 QDate maskDateFromText(const QString& text);
 // DATE_ADDMONTH: the date moved by whole months, the day clamped to the
-// target month's last day; the empty date stays empty.
+// target month's last day; the empty date stays empty, and so does a move
+// past the four-digit years.
 QDate DATE_ADDMONTH(const QDate& date, int months);
 
-// Date mode. `today` answers "*".
-void maskDateKey(MaskState& state, const MaskEvent& event, const QDate& today);
+// Date mode. `today` answers "*". True when a step past 31.12.9999 or before
+// 01.01.0001 was refused (the caller beeps); the text is then unchanged.
+bool maskDateKey(MaskState& state, const MaskEvent& event, const QDate& today);
 
 } // namespace edit

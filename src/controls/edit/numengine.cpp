@@ -70,6 +70,9 @@ NumOutcome processNum(NumState& state, int code, bool keyDown, const FieldSpec& 
     // 2. Is the caret in the fraction?
     if (n >= 1) inFraction = separatorPosition(t, separator) < s + 1;
 
+    const bool navigation =
+        code == VkEnd || code == VkHome || code == VkLeft || code == VkRight || code == VkTab;
+
     // 3. A selection.
     if (s != f && !state.replaceAll) {
         if (s == 0 && f == current.size()) {
@@ -77,6 +80,21 @@ NumOutcome processNum(NumState& state, int code, bool keyDown, const FieldSpec& 
         } else {
             t.remove(s, f - s);
             p = f;
+            if (n >= 1 && !navigation && separatorPosition(t, separator) == 0) {
+                // The separator went with the selection: what is left is
+                // brought into the picture with all its digits, the caret
+                // before the separator, or refused when the picture cannot
+                // show it.
+                t = setField(t, 1, spec);
+                if (FieldSpec::isOverflow(t)) {
+                    out.beep = true;
+                    state.text = original;
+                    state.start = state.finish = originalCaret;
+                    return out;
+                }
+                s = p = beforeSeparator(t, separator);
+                inFraction = false;
+            }
         }
         if (code == VkDelete || code == VkBack) {
             s += 1;
@@ -87,8 +105,6 @@ NumOutcome processNum(NumState& state, int code, bool keyDown, const FieldSpec& 
     }
 
     // 4. Navigation drops the replacing state and the removal.
-    const bool navigation =
-        code == VkEnd || code == VkHome || code == VkLeft || code == VkRight || code == VkTab;
     if (navigation && (state.replaceAll || hadSelection)) {
         t = current;
         state.replaceAll = false;

@@ -7,10 +7,15 @@
 #include "platform/uiservices.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <cmath>
+#include <memory>
 
 namespace edit {
 
@@ -152,7 +157,6 @@ bool RIGHTSLE::event(QEvent* event) {
 
 bool RIGHTSLE::numericKey(QKeyEvent* event) {
     const bool readOnly = isReadOnly();
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     switch (event->key()) {
     case Qt::Key_Backspace:
         if (!readOnly) {
@@ -180,15 +184,32 @@ bool RIGHTSLE::numericKey(QKeyEvent* event) {
     default:
         break;
     }
-    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
-        event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
+    if (event->matches(QKeySequence::Paste)) {
+        typeText(QGuiApplication::clipboard()->text());
+        return true;
+    }
+    // Cut, undo and redo would change the text past the engine.
+    if (event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Undo) ||
+        event->matches(QKeySequence::Redo))
         return true;
     const QString typed = event->text();
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier | Qt::GroupSwitchModifier);
     if (mods == Qt::NoModifier && !typed.isEmpty() && typed.at(0).isPrint()) {
         if (!readOnly) PROCESSNUM(typed.at(0).unicode(), false);
         return true;
     }
-    return false; // Enter, Esc, Tab, copy and the rest: the standard edit
+    // Enter, Esc, Tab, copy and the caret keys go to the standard edit; any
+    // other key it would turn into an edit of its own is passed on unused.
+    if (textSafeKey(event)) return false;
+    event->ignore();
+    return true;
+}
+
+void RIGHTSLE::typeText(const QString& text) {
+    if (mode() != Mode::Number || isReadOnly()) return;
+    for (const QChar ch : typedCharacters(text))
+        PROCESSNUM(ch.unicode(), false);
 }
 
 bool RIGHTSLE::dateKey(QKeyEvent* event) {
@@ -240,12 +261,64 @@ void RIGHTSLE::MOUSEBUTTONDOUBLECLICK(QMouseEvent* event) {
 }
 
 void RIGHTSLE::contextMenuEvent(QContextMenuEvent* event) {
-    if (!m_contextMenu) {
+    if (m_contextMenu) {
+        QAction* chosen = popUpMenu(m_contextMenu, event->globalPos());
+        if (chosen && chosen->data().isValid()) sendCommand(this, chosen->data().toInt());
+        return;
+    }
+    if (mode() != Mode::Number) {
         QLineEdit::contextMenuEvent(event);
         return;
     }
-    QAction* chosen = popUpMenu(m_contextMenu, event->globalPos());
-    if (chosen && chosen->data().isValid()) sendCommand(this, chosen->data().toInt());
+    const std::unique_ptr<QMenu> menu(keyedEditMenu(
+        this, [this](const QString& text) { typeText(text); }, [this] { PROCESSNUM(VkDelete, true); }));
+    popUpMenu(menu.get(), event->globalPos());
+}
+
+void RIGHTSLE::mouseReleaseEvent(QMouseEvent* event) {
+    if (mode() == Mode::Number && event->button() == Qt::MiddleButton) {
+        // The selection clipboard's text is typed, like a paste.
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard->supportsSelection() && rect().contains(event->position().toPoint())) {
+            deselect();
+            typeText(clipboard->text(QClipboard::Selection));
+        }
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+// Numeric mode refuses drops: dropped text would land past the engine.
+void RIGHTSLE::dragEnterEvent(QDragEnterEvent* event) {
+    if (mode() == Mode::Number)
+        event->ignore();
+    else
+        QLineEdit::dragEnterEvent(event);
+}
+
+void RIGHTSLE::dragMoveEvent(QDragMoveEvent* event) {
+    if (mode() == Mode::Number)
+        event->ignore();
+    else
+        QLineEdit::dragMoveEvent(event);
+}
+
+void RIGHTSLE::dropEvent(QDropEvent* event) {
+    if (mode() == Mode::Number)
+        event->ignore();
+    else
+        QLineEdit::dropEvent(event);
+}
+
+void RIGHTSLE::inputMethodEvent(QInputMethodEvent* event) {
+    if (mode() != Mode::Number) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // What an input method commits is typed through the engine; its
+    // composing text is not shown in the number.
+    typeText(event->commitString());
+    event->accept();
 }
 
 } // namespace edit

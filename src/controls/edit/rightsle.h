@@ -72,6 +72,11 @@ class RIGHTSLE : public QLineEdit {
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
   public:
     // Date mode: a left double click opens the calendar; otherwise the
@@ -83,6 +88,9 @@ class RIGHTSLE : public QLineEdit {
     Mode mode() const;
     bool numericKey(QKeyEvent* event);
     bool dateKey(QKeyEvent* event);
+    // Numeric mode: text from the clipboard or an input method, each
+    // character typed through the engine as a keystroke.
+    void typeText(const QString& text);
 
     int m_id = 0;
     std::optional<FieldSpec> m_spec;

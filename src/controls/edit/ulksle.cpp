@@ -3,7 +3,14 @@
 #include "editsupport.h"
 #include "maskengine.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <memory>
 
 namespace edit {
 
@@ -35,21 +42,25 @@ int ULK_SLE::SETPOS(int position, int reference, bool toValue) const {
     return maskSetPos(text(), position, reference, toValue);
 }
 
+bool ULK_SLE::masked() const {
+    return CSLETYPE == QLatin1String("N") || CSLETYPE == QLatin1String("D");
+}
+
 // The keys the handlers take: characters, Backspace and Delete. Shortcuts,
 // navigation and the dialog keys go to the standard edit.
 bool ULK_SLE::takesKey(QKeyEvent* event) const {
-    if (CSLETYPE != QLatin1String("N") && CSLETYPE != QLatin1String("D")) return false;
+    if (!masked()) return false;
     if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) return true;
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier | Qt::GroupSwitchModifier);
     const QString typed = event->text();
     return mods == Qt::NoModifier && !typed.isEmpty() && typed.at(0).isPrint();
 }
 
 bool ULK_SLE::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride &&
-        (CSLETYPE == QLatin1String("N") || CSLETYPE == QLatin1String("D"))) {
+    if (event->type() == QEvent::ShortcutOverride && masked()) {
         auto* key = static_cast<QKeyEvent*>(event);
-        // Paste, cut and undo would write past the mask.
+        // Paste, cut and undo are the edit's own keys.
         if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut) ||
             key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
             event->accept();
@@ -60,24 +71,41 @@ bool ULK_SLE::event(QEvent* event) {
 }
 
 void ULK_SLE::keyPressEvent(QKeyEvent* event) {
-    const bool number = CSLETYPE == QLatin1String("N");
-    if ((number || CSLETYPE == QLatin1String("D")) &&
-        (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
-         event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)))
-        return;
-    if (!takesKey(event)) {
+    if (!masked()) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    // A read-only field never changes; its keys are swallowed all the same.
-    if (isReadOnly()) return;
-    MaskEvent mask;
+    if (event->matches(QKeySequence::Paste)) {
+        typeText(QGuiApplication::clipboard()->text());
+        return;
+    }
+    // Cut, undo and redo would write past the mask.
+    if (event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Undo) ||
+        event->matches(QKeySequence::Redo))
+        return;
+    if (!takesKey(event)) {
+        // The caret keys, copy and the dialog keys go to the standard edit;
+        // any other key it would turn into an edit of its own is passed on.
+        if (textSafeKey(event))
+            QLineEdit::keyPressEvent(event);
+        else
+            event->ignore();
+        return;
+    }
     if (event->key() == Qt::Key_Backspace)
-        mask = MaskEvent::backspace();
+        press(QChar(8), false);
     else if (event->key() == Qt::Key_Delete)
-        mask = MaskEvent::del();
+        press(QChar(46), true);
     else
-        mask = MaskEvent::typed(event->text().at(0));
+        press(event->text().at(0), false);
+}
+
+void ULK_SLE::press(QChar character, bool deleteKey) {
+    // A read-only field never changes; its keys are swallowed all the same.
+    if (isReadOnly() || !masked()) return;
+    const MaskEvent mask = deleteKey               ? MaskEvent::del()
+                           : character == QChar(8) ? MaskEvent::backspace()
+                                                   : MaskEvent::typed(character);
     MaskState state;
     state.text = text();
     if (hasSelectedText()) {
@@ -86,16 +114,82 @@ void ULK_SLE::keyPressEvent(QKeyEvent* event) {
     } else {
         state.start = state.finish = cursorPosition();
     }
-    if (number) {
+    bool refused = false;
+    if (CSLETYPE == QLatin1String("N")) {
         QString buffer;
-        maskNumberKey(state, mask, NINTDIGITS, NDECIMALS, &buffer);
-        SETBUFFER(buffer);
+        refused = maskNumberKey(state, mask, NINTDIGITS, NDECIMALS, &buffer);
+        if (!refused) SETBUFFER(buffer);
     } else {
-        maskDateKey(state, mask, today());
+        refused = maskDateKey(state, mask, today());
+    }
+    if (refused) {
+        beep();
+        return;
     }
     if (state.text != text()) setText(state.text);
     setCursorPosition(state.start);
     setModified(true);
+}
+
+void ULK_SLE::typeText(const QString& text) {
+    if (isReadOnly() || !masked()) return;
+    for (const QChar ch : typedCharacters(text))
+        press(ch, false);
+}
+
+void ULK_SLE::contextMenuEvent(QContextMenuEvent* event) {
+    if (!masked()) {
+        QLineEdit::contextMenuEvent(event);
+        return;
+    }
+    const std::unique_ptr<QMenu> menu(keyedEditMenu(
+        this, [this](const QString& text) { typeText(text); }, [this] { press(QChar(46), true); }));
+    popUpMenu(menu.get(), event->globalPos());
+}
+
+void ULK_SLE::mouseReleaseEvent(QMouseEvent* event) {
+    if (masked() && event->button() == Qt::MiddleButton) {
+        // The selection clipboard's text is typed, like a paste.
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard->supportsSelection() && rect().contains(event->position().toPoint())) {
+            deselect();
+            typeText(clipboard->text(QClipboard::Selection));
+        }
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+// Dropped text would land past the mask: drops are refused.
+void ULK_SLE::dragEnterEvent(QDragEnterEvent* event) {
+    if (masked())
+        event->ignore();
+    else
+        QLineEdit::dragEnterEvent(event);
+}
+
+void ULK_SLE::dragMoveEvent(QDragMoveEvent* event) {
+    if (masked())
+        event->ignore();
+    else
+        QLineEdit::dragMoveEvent(event);
+}
+
+void ULK_SLE::dropEvent(QDropEvent* event) {
+    if (masked())
+        event->ignore();
+    else
+        QLineEdit::dropEvent(event);
+}
+
+void ULK_SLE::inputMethodEvent(QInputMethodEvent* event) {
+    if (!masked()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // What an input method commits is typed through the engine.
+    typeText(event->commitString());
+    event->accept();
 }
 
 } // namespace edit

@@ -28,9 +28,21 @@ class ULK_SLE : public QLineEdit {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
   private:
+    // Number or date: every keystroke goes through the mode's engine.
+    bool masked() const;
     bool takesKey(QKeyEvent* event) const;
+    // One character or the Backspace or Delete key through the engine.
+    void press(QChar character, bool deleteKey);
+    // Text from the clipboard or an input method, each character typed.
+    void typeText(const QString& text);
     int m_id = 0;
 };
 

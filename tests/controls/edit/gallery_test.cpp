@@ -105,4 +105,26 @@ TEST(Gallery, DateContextMenuPictured) {
     EXPECT_GT(image.width(), 40);
 }
 
+TEST(Gallery, NumberEditMenuPictured) {
+    edittest::Recorder recorder;
+    QWidget window;
+    auto* number = new RIGHTSLE(&window, 1, {10, 10}, {140, 24});
+    number->setFIELDSPEC(edit::FieldSpec::number(9, 2));
+    number->setVALUE(1234.5);
+    number->setSelection(2, 4);
+    window.show();
+    QApplication::clipboard()->setText(QStringLiteral("12"));
+    QImage image;
+    edit::setMenuHook([&](QMenu* menu, const QPoint&) -> QAction* {
+        menu->adjustSize();
+        image = menu->grab().toImage();
+        return nullptr;
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), number->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(number, &event);
+    ASSERT_FALSE(image.isNull());
+    ASSERT_TRUE(image.save(edittest::shotPath(QStringLiteral("edit-number-menu.png"))));
+    EXPECT_GT(image.width(), 60);
+}
+
 } // namespace

@@ -12,6 +12,7 @@ struct MaskStep {
     QString key; // one character, or BS, DEL
     QString text;
     int caret;
+    bool refused = false; // the key was refused (the edit beeps)
 };
 
 struct MaskCase {
@@ -104,6 +105,45 @@ std::vector<MaskCase> cases() {
         {"DigitOverASelectionClearsIt", true, 10, 0, {"15.03.2024", 0, 5}, {{"2", "2 .  .2024", 1}}},
         {"SelectionWithBackspaceOnlyCollapses", true, 10, 0, {"15.03.2024", 0, 5}, {{"BS", "15.03.2024", 0}}},
         {"DigitAtTheEndIsSwallowed", true, 10, 0, {"15.03.2024", 10, 10}, {{"9", "15.03.2024", 10}}},
+        {"DigitBeforeTheSignGoesAfterIt", false, 10, 0, {"-6", 0, 0}, {{"8", "-86", 2}}},
+        {"PointBeforeTheSignGoesAfterIt", false, 10, 2, {"-6", 0, 0}, {{".", "-.6", 2}}},
+        {"PointInsideAGroupMovesItsFiguresIntoTheDecimals",
+         false,
+         16,
+         3,
+         {"9,999", 1, 1},
+         {{".", "9.999", 2}, {"5", "9.599", 3}}},
+        {"PointThatWouldDropDecimalsIsRefused", false, 10, 2, {"12,345", 1, 1}, {{".", "12,345", 1, true}}},
+        {"DeletingThePointThatWouldDropFiguresIsRefused",
+         false,
+         6,
+         2,
+         {"123.45", 4, 4},
+         {{"BS", "123.45", 4, true}, {"DEL", "123.5", 4}, {"BS", "123.5", 4, true}}},
+        {"DayPastTheLastDateIsRefused",
+         true,
+         10,
+         0,
+         {"31.12.9999", 0, 0},
+         {{"+", "31.12.9999", 0, true}, {"D", "31.12.9999", 0, true}, {"-", "30.12.9999", 0}}},
+        {"DayBeforeTheFirstDateIsRefused",
+         true,
+         10,
+         0,
+         {"01.01.0001", 0, 0},
+         {{"-", "01.01.0001", 0, true}, {"d", "01.01.0001", 0, true}, {"+", "02.01.0001", 0}}},
+        {"MonthAndYearPastTheFourDigitYearsAreRefused",
+         true,
+         10,
+         0,
+         {"15.12.9999", 0, 0},
+         {{"M", "15.12.9999", 0, true}, {"Y", "15.12.9999", 0, true}, {"m", "15.11.9999", 0}}},
+        {"MonthAndYearBeforeTheFirstYearAreRefused",
+         true,
+         10,
+         0,
+         {"15.01.0001", 0, 0},
+         {{"m", "15.01.0001", 0, true}, {"y", "15.01.0001", 0, true}, {"M", "15.02.0001", 0}}},
     };
 }
 
@@ -115,11 +155,10 @@ TEST_P(MaskEngine, KeysGiveTextAndCaret) {
     const int intDigits = c.decimals ? c.total - (c.decimals + 1) : c.total;
     int index = 0;
     for (const MaskStep& step : c.steps) {
-        if (c.date)
-            edit::maskDateKey(state, eventOf(step.key), kToday);
-        else
-            edit::maskNumberKey(state, eventOf(step.key), intDigits, c.decimals);
+        const bool refused = c.date ? edit::maskDateKey(state, eventOf(step.key), kToday)
+                                    : edit::maskNumberKey(state, eventOf(step.key), intDigits, c.decimals);
         SCOPED_TRACE(QStringLiteral("step %1 key '%2'").arg(index++).arg(step.key).toStdString());
+        EXPECT_EQ(refused, step.refused);
         EXPECT_EQ(state.text.toStdString(), step.text.toStdString());
         EXPECT_EQ(state.start, step.caret);
         EXPECT_EQ(state.finish, step.caret);
@@ -135,6 +174,8 @@ TEST(MaskEngineParts, AddMonthClampsAndCarries) {
     EXPECT_EQ(edit::DATE_ADDMONTH(QDate(2024, 3, 31), -13), QDate(2023, 2, 28));
     EXPECT_EQ(edit::DATE_ADDMONTH(QDate(2024, 11, 30), 14), QDate(2026, 1, 30));
     EXPECT_FALSE(edit::DATE_ADDMONTH(QDate(), 3).isValid());
+    EXPECT_FALSE(edit::DATE_ADDMONTH(QDate(9999, 12, 31), 1).isValid());
+    EXPECT_FALSE(edit::DATE_ADDMONTH(QDate(1, 1, 31), -1).isValid());
 }
 
 TEST(MaskEngineParts, SetPosCountsTheGroupSeparators) {

@@ -49,6 +49,8 @@ inline NumState selected(const QString& text, int start, int finish) {
 inline const FieldSpec w9d2 = FieldSpec::number(9, 2);
 inline const FieldSpec w9d3 = FieldSpec::number(9, 3);
 inline const FieldSpec w5d0 = FieldSpec::number(5, 0);
+inline const FieldSpec w4d1 = FieldSpec::number(4, 1);
+inline const FieldSpec w6d2 = FieldSpec::number(6, 2);
 
 inline std::vector<NumCase> cases() {
     return {
@@ -90,6 +92,22 @@ inline std::vector<NumCase> cases() {
          w9d2,
          selected("   123.00", 3, 5),
          {{"DEL", "   3.00", 5}}},
+        {"SelectedSeparatorTheNarrowPictureCannotShowBeeps",
+         w4d1,
+         selected("20.0", 2, 3),
+         {{"BS", "20.0", 2, true}}},
+        {"SelectedSeparatorDeletedThePictureCannotShowBeeps",
+         w6d2,
+         selected("123.45", 3, 4),
+         {{"DEL", "123.45", 3, true}}},
+        {"SelectedSeparatorDeletedKeepsTheDigits",
+         w9d2,
+         selected("   123.45", 6, 7),
+         {{"BS", " 12345.00", 6}}},
+        {"DigitOverASelectionWithTheSeparatorKeepsTheOtherDigits",
+         w9d2,
+         selected("   123.45", 5, 7),
+         {{"7", " 12457.00", 6}}},
         {"WholeSelectionEntersReplaceAll", w9d2, selected("   123.00", 0, 9), {{"7", "     7.00", 6}}},
         {"NavigationWithSelectionKeepsTheText",
          w9d2,

@@ -6,8 +6,11 @@
 #include "numcases.h"
 #include "platform/uiservices.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLocale>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -88,11 +91,127 @@ TEST(RightSleNumber, ReadOnlySwallowsCharactersAndChangesNothing) {
     EXPECT_EQ(f.sle->text(), QStringLiteral("     5.00"));
 }
 
-TEST(RightSleNumber, PasteCannotPutTextPastTheEngine) {
+TEST(RightSleNumber, PasteKeysTypeTheClipboardThroughTheEngine) {
     Fixture f(FieldSpec::number(9, 2));
     f.sle->setVALUE(5);
+    f.sle->setCursorPosition(6);
+    QApplication::clipboard()->setText(QStringLiteral("4x5"));
     QTest::keyClick(f.sle, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(f.sle->text(), QStringLiteral("     5.00"));
+    EXPECT_EQ(f.sle->text(), QStringLiteral("    45.00"));
+    QApplication::clipboard()->setText(QStringLiteral("7"));
+    QTest::keyClick(f.sle, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(f.sle->text(), QStringLiteral("   457.00"));
+    EXPECT_DOUBLE_EQ(f.sle->VALUE().toDouble(), 457.0);
+}
+
+// Every way text can come in besides typing: each character goes through
+// the engine as a keystroke would, or the way is closed.
+TEST(RightSleNumber, TextFromTheMenuAnInputMethodOrADropGoesThroughTheEngine) {
+    struct Route {
+        const char* name;
+        std::function<void(RIGHTSLE*, const QString&)> bring;
+        QString text;
+        QString expected;
+        int beeps;
+    };
+    const Route routes[] = {
+        {"menu paste",
+         [](RIGHTSLE* sle, const QString& text) {
+             QApplication::clipboard()->setText(text);
+             edittest::chooseFromContextMenu(sle, QStringLiteral("&Paste"));
+         },
+         QStringLiteral("dropped text 123"), QStringLiteral("   123.00"), 0},
+        {"menu paste past the width",
+         [](RIGHTSLE* sle, const QString& text) {
+             QApplication::clipboard()->setText(text);
+             edittest::chooseFromContextMenu(sle, QStringLiteral("&Paste"));
+         },
+         QStringLiteral("12abc,,,--9999999999999"), QStringLiteral("-12999.00"), 10},
+        {"input method", [](RIGHTSLE* sle, const QString& text) { edittest::commitText(sle, text); },
+         QStringLiteral("xyz999999999"), QStringLiteral("999999.00"), 3},
+        {"drop", [](RIGHTSLE* sle, const QString& text) { EXPECT_FALSE(edittest::dropText(sle, text)); },
+         QStringLiteral("dropped text 123"), QStringLiteral("     0.00"), 0},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        Fixture f(FieldSpec::number(9, 2));
+        f.sle->setVALUE(0);
+        f.sle->setCursorPosition(6);
+        f.sle->LREPLACEALL = true;
+        route.bring(f.sle, route.text);
+        EXPECT_EQ(f.sle->text().toStdString(), route.expected.toStdString());
+        EXPECT_EQ(f.recorder.beeps, route.beeps);
+    }
+}
+
+TEST(RightSleNumber, TheMenuKeepsCopyAndClosesUndoRedoAndCut) {
+    Fixture f(FieldSpec::number(9, 2));
+    f.sle->setVALUE(123.45);
+    f.sle->LREPLACEALL = false;
+    f.sle->setSelection(3, 3);
+    QApplication::clipboard()->setText(QStringLiteral("9"));
+    QStringList shown;
+    const QStringList enabled = edittest::chooseFromContextMenu(f.sle, QStringLiteral("&Copy"), &shown);
+    EXPECT_EQ(shown, QStringList({"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"}));
+    EXPECT_EQ(enabled, QStringList({"&Copy", "&Paste", "Delete", "Select All"}));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("123"));
+    // Delete from the menu is the engine's Delete key on the selection.
+    f.sle->setSelection(3, 3);
+    edittest::chooseFromContextMenu(f.sle, QStringLiteral("Delete"));
+    EXPECT_EQ(f.sle->text(), QStringLiteral("   .45")); // written back as typed
+    f.sle->setREADONLY(true);
+    shown.clear();
+    EXPECT_EQ(edittest::chooseFromContextMenu(f.sle, QStringLiteral("&Paste"), &shown),
+              QStringList({"Select All"}));
+    EXPECT_EQ(shown, QStringList({"&Copy", "Select All"}));
+}
+
+TEST(RightSleNumber, KeysTheStandardEditWouldTurnIntoEditsChangeNothing) {
+    Fixture f(FieldSpec::number(9, 2));
+    f.sle->setVALUE(123.45);
+    f.sle->setCursorPosition(6);
+    const QString before = f.sle->text();
+    QTest::keyClick(f.sle, '5', Qt::AltModifier);
+    QTest::keyClick(f.sle, Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(f.sle, Qt::Key_U, Qt::ControlModifier);
+    QTest::keyClick(f.sle, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(f.sle, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(f.sle, Qt::Key_Y, Qt::ControlModifier);
+    f.sle->selectAll();
+    QTest::keyClick(f.sle, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(f.sle->text(), before);
+    // Copy still works.
+    QTest::keyClick(f.sle, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), before);
+}
+
+TEST(RightSleNumber, DeletingTheSelectedSeparatorThePictureCannotShowBeepsAndKeepsTheValue) {
+    struct Case {
+        FieldSpec spec;
+        QString text;
+        QString expected;
+        double value;
+        int beeps;
+    };
+    const Case cases[] = {
+        {FieldSpec::number(4, 1), QStringLiteral("20.0"), QStringLiteral("20.0"), 20.0, 1},
+        {FieldSpec::number(6, 2), QStringLiteral("123.45"), QStringLiteral("123.45"), 123.45, 1},
+        {FieldSpec::number(9, 2), QStringLiteral("   123.45"), QStringLiteral(" 12345.00"), 12345.0, 0},
+    };
+    for (const Case& c : cases) {
+        for (const Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete}) {
+            SCOPED_TRACE(c.text.toStdString() + (key == Qt::Key_Delete ? " Delete" : " Backspace"));
+            Fixture f(c.spec);
+            f.sle->setText(c.text);
+            f.sle->LREPLACEALL = false;
+            const int point = int(c.text.indexOf(QLatin1Char('.')));
+            f.sle->setSelection(point, 1);
+            QTest::keyClick(f.sle, key);
+            EXPECT_EQ(f.sle->text(), c.expected);
+            EXPECT_DOUBLE_EQ(f.sle->VALUE().toDouble(), c.value);
+            EXPECT_EQ(f.recorder.beeps, c.beeps);
+        }
+    }
 }
 
 TEST(RightSleNumber, ZeroPadGivesTheValueInTheTextsLength) {

@@ -3,7 +3,10 @@
 #include "controls/edit/ulksle.h"
 #include "edittesthelpers.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,8 +99,151 @@ TEST(UlkSleWidget, PasteCannotBreakTheMask) {
     edittest::Recorder recorder;
     ULK_SLE date(nullptr, 2, {}, {100, 20}, QStringLiteral("D"));
     EXPECT_EQ(date.text(), QStringLiteral("  .  .    "));
+    QApplication::clipboard()->setText(QStringLiteral("x/1503-2024"));
+    date.setCursorPosition(0);
     QTest::keyClick(&date, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(date.text(), QStringLiteral("  .  .    "));
+    // Each character is typed: "-" steps a date there is not yet, the
+    // figures fill the mask.
+    EXPECT_EQ(date.text(), QStringLiteral("15.03.2024"));
+}
+
+// Every way text can come in besides typing: each character goes through
+// the engine as a keystroke would, or the way is closed.
+TEST(UlkSleWidget, TextFromTheMenuTheKeysAnInputMethodOrADropGoesThroughTheEngine) {
+    const QString text = QStringLiteral("12abc,,,--9999999999999");
+    struct Route {
+        const char* name;
+        std::function<void(ULK_SLE*)> bring;
+        QString expected;
+    };
+    const Route routes[] = {
+        {"menu paste",
+         [&](ULK_SLE* sle) {
+             QApplication::clipboard()->setText(text);
+             edittest::chooseFromContextMenu(sle, QStringLiteral("&Paste"));
+         },
+         QStringLiteral("-12,999")},
+        {"Ctrl+V",
+         [&](ULK_SLE* sle) {
+             QApplication::clipboard()->setText(text);
+             QTest::keyClick(sle, Qt::Key_V, Qt::ControlModifier);
+         },
+         QStringLiteral("-12,999")},
+        {"Shift+Insert",
+         [&](ULK_SLE* sle) {
+             QApplication::clipboard()->setText(text);
+             QTest::keyClick(sle, Qt::Key_Insert, Qt::ShiftModifier);
+         },
+         QStringLiteral("-12,999")},
+        {"input method", [&](ULK_SLE* sle) { edittest::commitText(sle, text); }, QStringLiteral("-12,999")},
+        {"drop", [&](ULK_SLE* sle) { EXPECT_FALSE(edittest::dropText(sle, text)); }, QString()},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        edittest::Recorder recorder;
+        QWidget window;
+        auto* sle = new ULK_SLE(&window, 1, {10, 10}, {140, 24});
+        sle->SETLEN(5, 0);
+        window.show();
+        route.bring(sle);
+        EXPECT_EQ(sle->text().toStdString(), route.expected.toStdString());
+        EXPECT_EQ(sle->CBUFFER, QString(route.expected).remove(QLatin1Char(',')));
+    }
+}
+
+TEST(UlkSleWidget, TheMenuKeepsCopyAndClosesUndoRedoAndCut) {
+    edittest::Recorder recorder;
+    QWidget window;
+    auto* sle = new ULK_SLE(&window, 1, {10, 10}, {140, 24});
+    sle->SETLEN(10, 2);
+    sle->setText(QStringLiteral("1,234.5"));
+    window.show();
+    sle->setSelection(2, 3);
+    QApplication::clipboard()->setText(QStringLiteral("7"));
+    QStringList shown;
+    const QStringList enabled = edittest::chooseFromContextMenu(sle, QStringLiteral("&Copy"), &shown);
+    EXPECT_EQ(shown, QStringList({"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"}));
+    EXPECT_EQ(enabled, QStringList({"&Copy", "&Paste", "Delete", "Select All"}));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("234"));
+    // Delete and Paste from the menu are the engine's keys.
+    sle->setSelection(2, 3);
+    edittest::chooseFromContextMenu(sle, QStringLiteral("Delete"));
+    EXPECT_EQ(sle->text(), QStringLiteral("1.5"));
+    QApplication::clipboard()->setText(QStringLiteral("9,8"));
+    sle->setCursorPosition(1);
+    edittest::chooseFromContextMenu(sle, QStringLiteral("&Paste"));
+    EXPECT_EQ(sle->text(), QStringLiteral("19.85"));
+    EXPECT_EQ(sle->CBUFFER, QStringLiteral("19.85"));
+}
+
+TEST(UlkSleWidget, KeysTheStandardEditWouldTurnIntoEditsChangeNothing) {
+    for (const char* type : {"N", "D"}) {
+        SCOPED_TRACE(type);
+        edittest::Recorder recorder;
+        QWidget window;
+        auto* sle = new ULK_SLE(&window, 1, {10, 10}, {140, 24}, QString::fromLatin1(type));
+        sle->SETLEN(10, 2);
+        sle->setText(QString::fromLatin1(type) == QLatin1String("N") ? QStringLiteral("1,234.5")
+                                                                     : QStringLiteral("15.03.2024"));
+        window.show();
+        sle->setCursorPosition(3);
+        const QString before = sle->text();
+        QTest::keyClick(sle, '5', Qt::AltModifier);
+        QTest::keyClick(sle, Qt::Key_K, Qt::ControlModifier);
+        QTest::keyClick(sle, Qt::Key_U, Qt::ControlModifier);
+        QTest::keyClick(sle, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(sle, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        sle->selectAll();
+        QTest::keyClick(sle, Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(sle->text(), before);
+        QTest::keyClick(sle, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), before);
+    }
+}
+
+TEST(UlkSleWidget, NumbersStayWellFormed) {
+    struct Case {
+        int total, decimals;
+        std::vector<QString> keys;
+        QString expected;
+        int beeps;
+    };
+    const Case cases[] = {
+        {10, 0, {"-", "6", "HOME", "8"}, "-86", 0},
+        {16, 3, {"9", "9", "9", "9", "HOME", "RIGHT", "."}, "9.999", 0},
+        {10, 2, {"1", "2", "3", "4", "5", "HOME", "RIGHT", "."}, "12,345", 1},
+        {6, 2, {"1", "2", "3", ".", "4", "5", "LEFT", "LEFT", "BS"}, "123.45", 1},
+    };
+    for (const Case& c : cases) {
+        edittest::Recorder recorder;
+        QWidget window;
+        auto* sle = new ULK_SLE(&window, 1, {10, 10}, {140, 24});
+        sle->SETLEN(c.total, c.decimals);
+        window.show();
+        for (const QString& key : c.keys)
+            edittest::typeKey(sle, key);
+        SCOPED_TRACE(c.expected.toStdString());
+        EXPECT_EQ(sle->text(), c.expected);
+        EXPECT_EQ(sle->CBUFFER, QString(c.expected).remove(QLatin1Char(',')));
+        EXPECT_EQ(recorder.beeps, c.beeps);
+    }
+}
+
+TEST(UlkSleWidget, DateStepsStayWithinTheFourDigitYears) {
+    edittest::Recorder recorder;
+    QWidget window;
+    auto* sle = new ULK_SLE(&window, 1, {10, 10}, {140, 24}, QStringLiteral("D"));
+    window.show();
+    sle->setCursorPosition(0);
+    for (const char key : {'3', '1', '1', '2', '9', '9', '9', '9', '+'})
+        QTest::keyClick(sle, key);
+    EXPECT_EQ(sle->text(), QStringLiteral("31.12.9999"));
+    EXPECT_EQ(recorder.beeps, 1);
+    sle->setText(QStringLiteral("01.01.0001"));
+    QTest::keyClick(sle, '-');
+    QTest::keyClick(sle, 'y');
+    EXPECT_EQ(sle->text(), QStringLiteral("01.01.0001"));
+    EXPECT_EQ(recorder.beeps, 3);
 }
 
 } // namespace
