@@ -1,32 +1,16 @@
 #include "fixedtexthyperlink.h"
 
 #include "editsupport.h"
+#include "platform/linkopener.h"
 #include "platform/standardcolours.h"
 
-#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPalette>
 
 namespace edit {
 
 QUrl linkUrl(const QString& target) {
-    const QString trimmed = target.trimmed();
-    if (trimmed.isEmpty()) return {};
-    const QUrl url = QUrl(trimmed, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
-        return url.host().isEmpty() ? QUrl() : url;
-    if (url.isValid() && scheme == QLatin1String("mailto")) return url.path().isEmpty() ? QUrl() : url;
-    // A local file, named by a path or a file: URL.
-    QString path;
-    if (url.isValid() && scheme == QLatin1String("file"))
-        path = url.toLocalFile();
-    else if (scheme.isEmpty() || QFileInfo(trimmed).isAbsolute())
-        path = trimmed;
-    if (path.isEmpty()) return {};
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile() || info.isExecutable()) return {};
-    return QUrl::fromLocalFile(info.absoluteFilePath());
+    return links::allowedUrl(target);
 }
 
 FIXEDTEXTHYPERLINK::FIXEDTEXTHYPERLINK(QWidget* owner, int id, const QPoint& point, const QSize& size,
@@ -46,9 +30,7 @@ FIXEDTEXTHYPERLINK::FIXEDTEXTHYPERLINK(QWidget* owner, int id, const QPoint& poi
 }
 
 bool FIXEDTEXTHYPERLINK::open() {
-    const QUrl url = linkUrl(target());
-    if (url.isEmpty()) return false;
-    return openUrl(url);
+    return links::openLink(target(), [](const QUrl& url) { return openUrl(url); });
 }
 
 void FIXEDTEXTHYPERLINK::mousePressEvent(QMouseEvent* event) {

@@ -11,9 +11,8 @@
 
 namespace edit {
 
-// The URL a link target may open: http, https and mailto addresses, and
-// existing local files that are not executable. Anything else (an empty
-// target, another scheme, a program, a missing file) gives an empty URL.
+// The URL a link target may open, by the libraries' one link rule
+// (platform/linkopener.h); an empty URL for a target that may not be opened.
 QUrl linkUrl(const QString& target);
 
 class FIXEDTEXTHYPERLINK : public QLabel {

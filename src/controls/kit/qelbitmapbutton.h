@@ -88,7 +88,6 @@ class QELBITMAPBUTTON : public QELCUSTOMTEXTCNTRL {
     void clicked();
 
   protected:
-    QString errorClassName() const override { return QStringLiteral("QELBITMAPBUTTON"); }
     void EXPOSE(QPaintEvent* event) override;
     bool themed() const;
     // Calls the owner's call-back and emits clicked(); false when the button was

@@ -6,6 +6,15 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+namespace {
+
+// The class the argument checks name, whichever subclass the control is.
+QString errorClass() {
+    return QStringLiteral("QELCUSTOMTEXTCNTRL");
+}
+
+} // namespace
+
 QELCUSTOMTEXTCNTRL::QELCUSTOMTEXTCNTRL(QWidget* owner, int id, const QPoint& position, const QSize& size,
                                        const QString& name)
     : CUSTOMCONTROL(owner, id, position, size, name) {}
@@ -19,11 +28,13 @@ QString QELCUSTOMTEXTCNTRL::CAPTION() {
 
 QVariant QELCUSTOMTEXTCNTRL::setCAPTION(const QVariant& text) {
     if (text.typeId() != QMetaType::QString) {
-        raiseInvalidArgumentType(QStringLiteral("CAPTION"), errorClassName(), text);
+        raiseInvalidArgumentType(QStringLiteral("CAPTION"), errorClass(), text);
         return CAPTION();
     }
     m_caption = text.toString();
-    return __SETTEXT(text);
+    const QVariant result = __SETTEXT(text);
+    captionChanged();
+    return result;
 }
 
 QString QELCUSTOMTEXTCNTRL::__GETTEXT() const {
@@ -32,7 +43,7 @@ QString QELCUSTOMTEXTCNTRL::__GETTEXT() const {
 
 QVariant QELCUSTOMTEXTCNTRL::__SETTEXT(const QVariant& text) {
     if (text.typeId() != QMetaType::QString) {
-        raiseInvalidArgumentType(QStringLiteral("__SETTEXT"), errorClassName(), text);
+        raiseInvalidArgumentType(QStringLiteral("__SETTEXT"), errorClass(), text);
         return text;
     }
     if (VALIDATECONTROL()) setWindowTitle(text.toString());
@@ -49,7 +60,7 @@ void QELCUSTOMTEXTCNTRL::applyFontToWindow(bool defaultGuiFallback) {
 
 std::optional<QFont> QELCUSTOMTEXTCNTRL::FONT(const QVariant& newFont) {
     if (newFont.isValid() && newFont.typeId() != QMetaType::QFont) {
-        raiseInvalidArgumentType(QStringLiteral("FONT"), errorClassName(), newFont);
+        raiseInvalidArgumentType(QStringLiteral("FONT"), errorClass(), newFont);
         return m_font;
     }
     std::optional<QFont> previous = m_font;
@@ -83,7 +94,7 @@ QVariant QELCUSTOMTEXTCNTRL::TEXTCOLOR() const {
 
 QVariant QELCUSTOMTEXTCNTRL::setTEXTCOLOR(const QVariant& colour) {
     if (colour.typeId() != QMetaType::QColor) {
-        raiseInvalidArgumentType(QStringLiteral("TEXTCOLOR"), errorClassName(), colour);
+        raiseInvalidArgumentType(QStringLiteral("TEXTCOLOR"), errorClass(), colour);
         return TEXTCOLOR();
     }
     m_textColor = colour.value<QColor>();

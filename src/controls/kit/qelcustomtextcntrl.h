@@ -6,7 +6,8 @@
 //
 // The caption lives in the window text (QWidget::windowTitle of the child widget):
 // a control whose text was set before anything assigned CAPTION reports that text.
-// Wrong argument types raise the GUI error "Invalid argument type." (guierror.h).
+// Wrong argument types raise the GUI error "Invalid argument type." (guierror.h),
+// naming this class for every control built on it: the checks are its own.
 #include "platform/customcontrol.h"
 
 #include <QColor>
@@ -63,11 +64,11 @@ class QELCUSTOMTEXTCNTRL : public CUSTOMCONTROL {
     virtual QBrush __SETCOLORS(QPainter& painter);
 
   protected:
+    // Called after CAPTION has stored a new caption.
+    virtual void captionChanged() {}
     // Paints by DRAW on the window.
     virtual void EXPOSE(QPaintEvent* event);
     void paintEvent(QPaintEvent* event) override;
-    // The class name the argument checks report.
-    virtual QString errorClassName() const { return QStringLiteral("QELCUSTOMTEXTCNTRL"); }
 
     std::optional<QFont> m_font;       // oFont
     std::optional<QColor> m_textColor; // oTextColor

@@ -1,15 +1,13 @@
 #include "qelhyperlink.h"
 
 #include "platform/callbyname.h"
+#include "platform/linkopener.h"
 
 #include <QBitmap>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QRegularExpression>
 
 namespace {
 
@@ -51,28 +49,7 @@ QPixmap CURSOR_HAND::picture() {
 CURSOR_HAND::CURSOR_HAND() : m_cursor(picture(), hotSpot().x(), hotSpot().y()) {}
 
 QUrl hyperlinkUrl(const QString& target) {
-    const QString text = target.trimmed();
-    if (text.isEmpty()) return {};
-    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
-    const QRegularExpressionMatch m = scheme.match(text);
-    if (m.hasMatch() && m.captured(1).size() > 1) {
-        const QString s = m.captured(1).toLower();
-        const QUrl url(text, QUrl::StrictMode);
-        if (!url.isValid()) return {};
-        if (s == QLatin1String("http") || s == QLatin1String("https"))
-            return url.host().isEmpty() ? QUrl() : url;
-        if (s == QLatin1String("mailto")) return url.path().isEmpty() ? QUrl() : url;
-        if (s == QLatin1String("file")) return hyperlinkUrl(url.toLocalFile());
-        return {};
-    }
-    if (text.startsWith(QLatin1String("www."), Qt::CaseInsensitive)) {
-        const QUrl url(QStringLiteral("http://") + text, QUrl::StrictMode);
-        return url.isValid() && !url.host().isEmpty() ? url : QUrl();
-    }
-    const QFileInfo file(text);
-    if (file.isAbsolute() && file.isFile() && !file.isExecutable())
-        return QUrl::fromLocalFile(file.filePath());
-    return {};
+    return links::allowedUrl(target);
 }
 
 UrlOpener setUrlOpener(UrlOpener opener) {
@@ -82,10 +59,7 @@ UrlOpener setUrlOpener(UrlOpener opener) {
 }
 
 bool openHyperlinkTarget(const QString& target) {
-    const QUrl url = hyperlinkUrl(target);
-    if (url.isEmpty()) return false;
-    if (openerSlot()) return openerSlot()(url);
-    return QDesktopServices::openUrl(url);
+    return links::openLink(target, openerSlot());
 }
 
 QELHYPERLINK::QELHYPERLINK(QWidget* owner, int id, const QPoint& position, const QSize& size,
@@ -104,17 +78,23 @@ QELHYPERLINK::QELHYPERLINK(QWidget* owner, int id, const QPoint& position, const
     UPDATE();
 }
 
+void QELHYPERLINK::fitToCaption(const QString& text, const QFontMetrics& metrics) {
+    // Keeps its top-left corner and takes exactly the size of its text.
+    const QSize wanted(metrics.horizontalAdvance(text), metrics.height());
+    if (size() != wanted) resize(wanted);
+}
+
+void QELHYPERLINK::captionChanged() {
+    if (m_autoSize) fitToCaption(CAPTION(), QFontMetrics(drawFont(), this));
+}
+
 void QELHYPERLINK::DRAW(QPainter& painter) {
     const QFont previousFont = painter.font();
-    const QFont drawFont = m_font ? *m_font : font();
-    painter.setFont(drawFont);
+    const QFont captionFont = drawFont();
+    painter.setFont(captionFont);
     const QString text = CAPTION();
-    const QFontMetrics metrics(drawFont, this);
-    if (m_autoSize) {
-        // Keeps its top-left corner and takes exactly the size of its text.
-        const QSize wanted(metrics.horizontalAdvance(text), metrics.height());
-        if (size() != wanted) resize(wanted);
-    }
+    const QFontMetrics metrics(captionFont, this);
+    if (m_autoSize) fitToCaption(text, metrics);
     const QRect r = rect();
     __SETCOLORS(painter);
     const QColor background = painter.background().color();

@@ -4,10 +4,9 @@
 // the control; when the owner has none (or ACTION is set) it opens ACTION, or the
 // caption, through the desktop's URL opener.
 //
-// Only parsed URLs are opened: http, https and mailto addresses (a bare "www."
-// address counts as http), and existing local files that are not executable.
-// Nothing is ever run through a shell or started as a program.
+// What may be opened is the libraries' one link rule (platform/linkopener.h).
 #include "controls/kit/qelcustomtextcntrl.h"
+#include "platform/linkopener.h"
 
 #include <QCursor>
 #include <QUrl>
@@ -31,8 +30,8 @@ class CURSOR_HAND {
 QUrl hyperlinkUrl(const QString& target);
 
 // The desktop's URL opener; tests install a recorder. Returns the previous one;
-// an empty function puts QDesktopServices::openUrl back.
-using UrlOpener = std::function<bool(const QUrl&)>;
+// an empty function puts the desktop's own back.
+using UrlOpener = links::UrlOpener;
 UrlOpener setUrlOpener(UrlOpener opener);
 // Opens the target through the opener when it is an allowed URL; true when opened.
 bool openHyperlinkTarget(const QString& target);
@@ -50,7 +49,7 @@ class QELHYPERLINK : public QELCUSTOMTEXTCNTRL {
     QString ACTION() const { return m_action; }
     // Stores it and repaints.
     bool setTRANSPARENT(bool transparent);
-    // Stores it; takes effect at the next paint.
+    // Stores it; takes effect at the next paint or caption change.
     bool setAUTOSIZE(bool autoSize);
     // Stores it; no repaint.
     QString setACTION(const QString& action);
@@ -58,9 +57,18 @@ class QELHYPERLINK : public QELCUSTOMTEXTCNTRL {
     const CURSOR_HAND& handCursor() const { return m_handCursor; }
 
   protected:
+    // With AUTOSIZE the control takes its new caption's size at once, shown or
+    // not and whatever its size: a control without width is never painted, so
+    // the paint cannot be left to do it.
+    void captionChanged() override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    // The font the caption is drawn with.
+    QFont drawFont() const { return m_font ? *m_font : font(); }
+    // Resizes the control to its caption, keeping its top-left corner.
+    void fitToCaption(const QString& text, const QFontMetrics& metrics);
+
     QString m_action;         // cAction
     CURSOR_HAND m_handCursor; // oHandCursor
     bool m_transparent = false;

@@ -1,10 +1,13 @@
+#include "controls/kit/qelbitmapbutton.h"
 #include "controls/kit/qelcustomtextcntrl.h"
 #include "controls/kit/qelhyperlink.h"
 #include "controls/kit/qkaddon.h"
 #include "kittest.h"
 #include "testmain.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPointer>
 #include <QTest>
@@ -55,40 +58,48 @@ TEST(CustomTextControl, CaptionComesFromTheWindowTextUntilAssigned) {
 }
 
 TEST(CustomTextControl, WrongArgumentTypesRaiseTheGuiError) {
+    // The checks belong to the base class: every control built on it names it,
+    // whatever the control's own class.
     Owner owner;
-    QELCUSTOMTEXTCNTRL control(&owner);
-    control.setCAPTION(QString("Eski"));
-    control.setTEXTCOLOR(QColor(Qt::red));
-    struct Case {
-        QString method;
-        std::function<void()> call;
-        QVariant argument;
-    };
-    const QList<Case> cases = {
-        {"CAPTION", [&] { control.setCAPTION(42); }, 42},
-        {"__SETTEXT", [&] { control.__SETTEXT(QVariant()); }, QVariant()},
-        {"FONT", [&] { control.FONT(QString("Arial")); }, QString("Arial")},
-        {"TEXTCOLOR", [&] { control.setTEXTCOLOR(QVariant()); }, QVariant()},
-        {"TEXTCOLOR", [&] { control.setTEXTCOLOR(QString("red")); }, QString("red")},
-    };
-    for (const Case& c : cases) {
-        {
-            GuiErrorRecorder recorder;
-            c.call();
-            ASSERT_EQ(recorder.errors.size(), 1) << c.method.toStdString();
-            const WCError& e = recorder.errors.first();
-            EXPECT_EQ(e.method, c.method);
-            EXPECT_EQ(e.className, "QELCUSTOMTEXTCNTRL");
-            EXPECT_EQ(e.description, "Invalid argument type.");
-            EXPECT_EQ(e.argument, c.argument);
-            EXPECT_EQ(e.argumentNumber, 1);
+    QELCUSTOMTEXTCNTRL base(&owner);
+    QELHYPERLINK link(&owner);
+    QELBITMAPBUTTON button(&owner);
+    for (QELCUSTOMTEXTCNTRL* control :
+         {&base, static_cast<QELCUSTOMTEXTCNTRL*>(&link), static_cast<QELCUSTOMTEXTCNTRL*>(&button)}) {
+        const std::string kind = control->metaObject()->className();
+        control->setCAPTION(QString("Eski"));
+        control->setTEXTCOLOR(QColor(Qt::red));
+        struct Case {
+            QString method;
+            std::function<void()> call;
+            QVariant argument;
+        };
+        const QList<Case> cases = {
+            {"CAPTION", [&] { control->setCAPTION(42); }, 42},
+            {"__SETTEXT", [&] { control->__SETTEXT(QVariant()); }, QVariant()},
+            {"FONT", [&] { control->FONT(QString("Arial")); }, QString("Arial")},
+            {"TEXTCOLOR", [&] { control->setTEXTCOLOR(QVariant()); }, QVariant()},
+            {"TEXTCOLOR", [&] { control->setTEXTCOLOR(QString("red")); }, QString("red")},
+        };
+        for (const Case& c : cases) {
+            {
+                GuiErrorRecorder recorder;
+                c.call();
+                ASSERT_EQ(recorder.errors.size(), 1) << kind << " " << c.method.toStdString();
+                const WCError& e = recorder.errors.first();
+                EXPECT_EQ(e.method, c.method) << kind;
+                EXPECT_EQ(e.className, "QELCUSTOMTEXTCNTRL") << kind;
+                EXPECT_EQ(e.description, "Invalid argument type.") << kind;
+                EXPECT_EQ(e.argument, c.argument) << kind;
+                EXPECT_EQ(e.argumentNumber, 1) << kind;
+            }
+            // Without a handler the error is thrown.
+            EXPECT_THROW(c.call(), GuiError) << kind << " " << c.method.toStdString();
         }
-        // Without a handler the error is thrown.
-        EXPECT_THROW(c.call(), GuiError) << c.method.toStdString();
+        // Nothing was changed by the refused calls.
+        EXPECT_EQ(control->CAPTION(), "Eski") << kind;
+        EXPECT_EQ(control->TEXTCOLOR(), QVariant(QColor(Qt::red))) << kind;
     }
-    // Nothing was changed by the refused calls.
-    EXPECT_EQ(control.CAPTION(), "Eski");
-    EXPECT_EQ(control.TEXTCOLOR(), QVariant(QColor(Qt::red)));
 }
 
 TEST(CustomTextControl, FontMethodAssignmentAndReadFallbacks) {
@@ -183,23 +194,65 @@ TEST(Hyperlink, StartsBlueUnderlinedAutoSizedAndLeavesTheOwnersFontAlone) {
     EXPECT_TRUE(link.ACTION().isEmpty());
 }
 
-TEST(Hyperlink, AutoSizeKeepsTheTopLeftCornerAtTheNextPaint) {
+TEST(Hyperlink, AutoSizeFollowsTheCaptionAndKeepsTheTopLeftCorner) {
     Owner owner;
     owner.resize(300, 100);
     QELHYPERLINK link(&owner, 5, {10, 20}, {5, 5});
-    link.setCAPTION(QString("Ana sayfa"));
-    link.grab();
     const QFontMetrics fm(*link.ownFont());
-    EXPECT_EQ(link.geometry(), QRect(10, 20, fm.horizontalAdvance("Ana sayfa"), fm.height()));
-    link.setCAPTION(QString("Daha uzun bir bağlantı metni"));
-    EXPECT_EQ(link.width(), fm.horizontalAdvance("Ana sayfa")); // not before the paint
-    link.grab();
-    EXPECT_EQ(link.geometry(),
-              QRect(10, 20, fm.horizontalAdvance("Daha uzun bir bağlantı metni"), fm.height()));
+    // A caption change resizes the control at once, before any paint.
+    for (const QString& caption :
+         {QString("Ana sayfa"), QString("Daha uzun bir bağlantı metni"), QString(), QString("Ana sayfa")}) {
+        link.setCAPTION(caption);
+        EXPECT_EQ(link.geometry(), QRect(10, 20, fm.horizontalAdvance(caption), fm.height()))
+            << caption.toStdString();
+        link.grab();
+        EXPECT_EQ(link.geometry(), QRect(10, 20, fm.horizontalAdvance(caption), fm.height()))
+            << caption.toStdString();
+    }
     link.setAUTOSIZE(false);
     link.resize(40, 30);
+    link.setCAPTION(QString("Başka"));
     link.grab();
     EXPECT_EQ(link.size(), QSize(40, 30));
+    // Switched back on, it fits again at the next paint.
+    link.setAUTOSIZE(true);
+    link.grab();
+    EXPECT_EQ(link.geometry(), QRect(10, 20, fm.horizontalAdvance("Başka"), fm.height()));
+}
+
+TEST(Hyperlink, ALinkAddedToAShownWindowAndCaptionedLaterAppears) {
+    // The blue of the caption, counted inside a rectangle of the window's picture.
+    const auto bluePixels = [](const QImage& image, const QRect& area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += image.pixelColor(x, y) == QColor(0, 0, 255);
+        return n;
+    };
+    Owner owner;
+    owner.resize(300, 80);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    // Made while the window is shown: the constructor paints it with no caption yet.
+    auto* link = new QELHYPERLINK(&owner, 5, {20, 30}, {5, 5});
+    QCoreApplication::processEvents();
+    link->setCAPTION(QString("www.example.org"));
+    QCoreApplication::processEvents();
+    const QFontMetrics fm(*link->ownFont());
+    const QRect wanted(20, 30, fm.horizontalAdvance("www.example.org"), fm.height());
+    EXPECT_EQ(link->geometry(), wanted);
+    const QImage first = kittest::picture(&owner);
+    kittest::savePicture(first, "hyperlink-captioned-after-show");
+    EXPECT_GT(bluePixels(first, wanted), 20);
+    // The caption emptied and set again while shown.
+    link->setCAPTION(QString());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(link->width(), 0);
+    EXPECT_EQ(bluePixels(kittest::picture(&owner), owner.rect()), 0);
+    link->setCAPTION(QString("Ana sayfa"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(link->geometry(), QRect(20, 30, fm.horizontalAdvance("Ana sayfa"), fm.height()));
+    EXPECT_GT(bluePixels(kittest::picture(&owner), link->geometry()), 20);
 }
 
 TEST(Hyperlink, TransparentLeavesTheBackgroundUnfilled) {
@@ -294,6 +347,38 @@ TEST(Hyperlink, OnlyAllowedTargetsAreOpened) {
     EXPECT_FALSE(openHyperlinkTarget("calc.exe"));
     EXPECT_TRUE(openHyperlinkTarget("www.example.org"));
     EXPECT_EQ(opener.opened, QList<QUrl>{QUrl("http://www.example.org")});
+}
+
+TEST(Hyperlink, ClicksOpenOnlyWhatTheLinkRuleAllows) {
+    // The rule is the libraries' one (tested with the platform); a click goes through it.
+    const QString document = fileWithMode("notlar.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString launcher = fileWithMode("Belge.DESKTOP", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString previousFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QFileInfo(document).path()));
+    OpenerRecorder opener;
+    Owner owner;
+    QELHYPERLINK link(&owner, 5, {0, 0}, {5, 5});
+    link.setCAPTION(QString("Bağlantı"));
+    struct Case {
+        QString action;
+        QUrl opened; // empty: nothing opens
+    };
+    const Case cases[] = {
+        {"notlar.txt", QUrl()}, // relative to the current folder
+        {launcher, QUrl()},
+        {QUrl::fromLocalFile(launcher).toString(), QUrl()},
+        {"mailto:a@example.org?%61ttachment=/etc/passwd", QUrl()},
+        {document, QUrl::fromLocalFile(document)},
+        {"mailto:a@example.org?subject=Rapor", QUrl("mailto:a@example.org?subject=Rapor")},
+    };
+    for (const Case& c : cases) {
+        opener.opened.clear();
+        link.setACTION(c.action);
+        QTest::mouseClick(&link, Qt::LeftButton);
+        EXPECT_EQ(opener.opened, c.opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{c.opened})
+            << c.action.toStdString();
+    }
+    QDir::setCurrent(previousFolder);
 }
 
 TEST(Hyperlink, AnOwnerThatClosesItselfInTheCallBackIsSafe) {
