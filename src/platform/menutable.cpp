@@ -1,6 +1,7 @@
 #include "menutable.h"
 
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -218,4 +219,16 @@ bool CommandMenuBar::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QMenuBar::eventFilter(watched, event);
+}
+
+CommandMenuBar* windowMenu(const QWidget* window) {
+    if (!window) return nullptr;
+    if (const auto* main = qobject_cast<const QMainWindow*>(window))
+        if (auto* menu = qobject_cast<CommandMenuBar*>(main->menuWidget())) return menu;
+    return window->findChild<CommandMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QToolBar* windowToolBar(const QWidget* window) {
+    const CommandMenuBar* menu = windowMenu(window);
+    return menu ? menu->toolBar() : nullptr;
 }

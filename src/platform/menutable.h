@@ -118,3 +118,9 @@ class CommandMenuBar : public QMenuBar {
     QPointer<QToolBar> m_toolBar;
     bool m_shortcutsActive = true;
 };
+
+// The command menu a window carries: a main window's menu bar, else a command
+// menu bar among the window's own children; nullptr when it has none.
+CommandMenuBar* windowMenu(const QWidget* window);
+// The toolbar that goes with a window's command menu; nullptr when none.
+QToolBar* windowToolBar(const QWidget* window);

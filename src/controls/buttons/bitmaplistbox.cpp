@@ -227,6 +227,22 @@ BITMAPLISTBOX& BITMAPLISTBOX::REFRESH() {
     return *this;
 }
 
+BITMAPLISTBOX& BITMAPLISTBOX::PAINT() {
+    m_greyFill = true;
+    viewport()->repaint();
+    m_greyFill = false;
+    return *this;
+}
+
+void BITMAPLISTBOX::paintEvent(QPaintEvent* event) {
+    if (!m_greyFill) {
+        QListView::paintEvent(event);
+        return;
+    }
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), QColor(192, 192, 192));
+}
+
 BITMAPLISTBOX& BITMAPLISTBOX::REDRAW(bool on) {
     setUpdatesEnabled(on);
     return *this;

@@ -101,6 +101,9 @@ class BITMAPLISTBOX : public QListView {
     bool EMPTY() const { return m_nodes.isEmpty(); }
     BITMAPLISTBOX& REFRESH();
     BITMAPLISTBOX& REDRAW(bool on);
+    // Fills the client area light grey at once, rows included, and counts it as
+    // painted: the rows come back at the next repaint the list asks for.
+    BITMAPLISTBOX& PAINT();
     BITMAPLISTBOX& CLOSE() { return *this; }
 
     // Position (from 1) of the node with that id in an id-ordered node list;
@@ -149,6 +152,7 @@ class BITMAPLISTBOX : public QListView {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     friend class bitmaplistbox::RowDelegate;
@@ -159,6 +163,7 @@ class BITMAPLISTBOX : public QListView {
     int m_id = 0;
     QList<Node> m_nodes;
     bitmaplistbox::RowModel* m_rows;
+    bool m_greyFill = false; // the paint under way is PAINT's
 };
 
 } // namespace buttons

@@ -1,5 +1,7 @@
 #include "wyxshellwindow.h"
 
+#include "platform/menutable.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -171,10 +173,14 @@ WYX_SHELLWINDOW::WYX_SHELLWINDOW(QWidget* owner)
       m_shadowColour(0, 0, 0), m_copyColour(220, 220, 192), m_client(new wyx::MdiClient(this)) {
     setCentralWidget(m_client);
     ENABLESTATUSBAR(false);
+    connect(m_client, &QMdiArea::subWindowActivated, this, &WYX_SHELLWINDOW::childActivated);
 }
 
 WYX_SHELLWINDOW::~WYX_SHELLWINDOW() {
     qApp->removeEventFilter(this);
+    // The children go after this part of the shell: their last activations
+    // must not reach it.
+    disconnect(m_client, nullptr, this, nullptr);
 }
 
 void WYX_SHELLWINDOW::BITMAP(buttons::BITMAP* bitmap) {
@@ -227,12 +233,17 @@ void WYX_SHELLWINDOW::attachToolBar(QToolBar* toolBar) {
 }
 
 QToolBar* WYX_SHELLWINDOW::WYX_TOOLBAR(QToolBar* toolBar) {
+    // The menu no longer brings its toolbar along; it goes with the menu's
+    // hold on it.
+    if (CommandMenuBar* menu = windowMenu(this); menu && menu->toolBar() != toolBar)
+        menu->setToolBar(nullptr);
     if (m_toolBar && m_toolBar != toolBar) {
         QToolBar* old = m_toolBar;
         removeToolBar(old);
         delete old;
     }
     m_toolBar = toolBar;
+    m_ownToolBar = toolBar;
     if (toolBar) {
         attachToolBar(toolBar);
         toolBar->show();
@@ -240,7 +251,7 @@ QToolBar* WYX_SHELLWINDOW::WYX_TOOLBAR(QToolBar* toolBar) {
     return toolBar;
 }
 
-QToolBar* WYX_SHELLWINDOW::SETCHILDTOOLBAR(QToolBar* toolBar) {
+QToolBar* WYX_SHELLWINDOW::__SETCHILDTOOLBAR(QToolBar* toolBar) {
     if (CHILDTOOLBARLOCATION != 1 || !toolBar || toolBar == m_toolBar) return m_toolBar;
     QToolBar* old = m_toolBar;
     m_toolBar = toolBar;
@@ -251,6 +262,16 @@ QToolBar* WYX_SHELLWINDOW::SETCHILDTOOLBAR(QToolBar* toolBar) {
     LSWITCHINGTOOLBAR = false;
     TOOLBARHEIGHTCHANGED();
     return m_toolBar;
+}
+
+void WYX_SHELLWINDOW::childActivated(QMdiSubWindow* child) {
+    if (CHILDTOOLBARLOCATION != 1) return;
+    // While the program is in the background no child is active, but the
+    // last active one is still the current one: its toolbar stays.
+    if (!child) child = m_client->currentSubWindow();
+    QToolBar* wanted = child ? windowToolBar(child->widget()) : nullptr;
+    if (!wanted) wanted = m_ownToolBar ? m_ownToolBar.data() : windowToolBar(this);
+    if (wanted) __SETCHILDTOOLBAR(wanted);
 }
 
 void WYX_SHELLWINDOW::TOOLBARHEIGHTCHANGED() {

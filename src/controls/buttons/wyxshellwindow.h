@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
@@ -164,9 +165,16 @@ class WYX_SHELLWINDOW : public QMainWindow {
     // Toolbars.
     QToolBar* OLDTOOLBAR() const { return m_toolBar; }
     void OLDTOOLBAR(QToolBar* toolBar) { m_toolBar = toolBar; }
+    // The shell's own toolbar: the one shown, and the menu's unless it is this
+    // one, are let go of (destroyed); nullptr leaves the shell without.
     QToolBar* WYX_TOOLBAR(QToolBar* toolBar);
-    // An MDI child's toolbar takes the place of the shell's (location 1).
-    QToolBar* SETCHILDTOOLBAR(QToolBar* toolBar);
+    // An MDI child's toolbar takes the place of the shell's (location 1), with
+    // one layout pass at the end. The shell calls it when a child whose command
+    // menu carries a toolbar becomes active, and with its own toolbar when a
+    // child without one does (or none is active any more).
+    virtual QToolBar* __SETCHILDTOOLBAR(QToolBar* toolBar);
+    // 1: an active child's toolbar takes the place of the shell's; any other
+    // value: the shell's toolbar stays.
     int CHILDTOOLBARLOCATION = 1;
     bool LSWITCHINGTOOLBAR = false;
     // A toolbar's height changed: one layout pass, unless a swap is under way.
@@ -205,6 +213,8 @@ class WYX_SHELLWINDOW : public QMainWindow {
 
   private:
     void attachToolBar(QToolBar* toolBar);
+    // An MDI child became active (nullptr: none is).
+    void childActivated(QMdiSubWindow* child);
 
     QImage m_fileBitmap;
     QString m_title, m_copyright1, m_copyright2;
@@ -216,6 +226,7 @@ class WYX_SHELLWINDOW : public QMainWindow {
     std::optional<QPoint> m_titleOffset;
     wyx::MdiClient* m_client;
     QPointer<QToolBar> m_toolBar;
+    QPointer<QToolBar> m_ownToolBar; // the shell's own, set by WYX_TOOLBAR
     int m_layoutPasses = 0;
     bool m_insert = false;
     KeyStateSource* m_keys = nullptr;

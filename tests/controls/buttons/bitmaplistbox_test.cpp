@@ -2,7 +2,9 @@
 #include "controls/buttons/iconclasses.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QPainter>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -191,6 +193,53 @@ TEST_F(ListFixture, RowHeightAndBackgroundAreTheBoxsOwn) {
     EXPECT_NE(QApplication::palette().color(QPalette::Base), QColor(192, 192, 192));
     QListView plain;
     EXPECT_NE(plain.palette().color(QPalette::Base), QColor(192, 192, 192));
+}
+
+// What the screen shows of the list box's client area: the window's backing
+// store, which offscreen is an image.
+QImage onScreen(BITMAPLISTBOX* box) {
+    QBackingStore* store = box->window()->backingStore();
+    const QImage* screen = store ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
+    if (!screen) return {};
+    const QRect area(box->viewport()->mapTo(box->window(), QPoint(0, 0)), box->viewport()->size());
+    return screen->copy(area).convertToFormat(QImage::Format_RGB32);
+}
+
+QSet<QRgb> coloursOf(const QImage& image) {
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            seen.insert(image.pixel(x, y));
+    return seen;
+}
+
+TEST_F(ListFixture, PaintFillsTheClientAreaLightGreyAtOnce) {
+    QImage red(20, 16, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    box->ADDNODE("Kırmızı bitmap", 1, QPixmap::fromImage(red), bitmaplistbox::Bitmap);
+    box->ADDNODE("İkinci satır", 2);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    QCoreApplication::processEvents();
+    const QImage before = onScreen(box);
+    ASSERT_FALSE(before.isNull()) << "no image behind the offscreen window";
+    EXPECT_EQ(before.pixel(0, 0), qRgb(255, 0, 0)); // the rows are on the screen
+
+    EXPECT_EQ(&box->PAINT(), box);
+    const QImage grey = onScreen(box);
+    EXPECT_EQ(coloursOf(grey), QSet<QRgb>{qRgb(192, 192, 192)});
+    // Counted as painted: nothing repaints the rows by itself.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(coloursOf(onScreen(box)), QSet<QRgb>{qRgb(192, 192, 192)});
+    ASSERT_TRUE(grey.save(QStringLiteral(TALVOR_BINARY_DIR) + "/buttons-bitmap-list-box-paint.png"));
+
+    // The next repaint the list asks for shows the rows again.
+    box->REFRESH();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(onScreen(box).pixel(0, 0), qRgb(255, 0, 0));
+    // Nothing is painted into a hidden list box.
+    owner.hide();
+    EXPECT_EQ(&box->PAINT(), box);
 }
 
 // Pixel probes of painted rows: a bitmap in the first 20 x 16 pixels, the

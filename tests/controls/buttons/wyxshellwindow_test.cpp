@@ -1,9 +1,12 @@
 #include "controls/buttons/iconclasses.h"
 #include "controls/buttons/wyxshellwindow.h"
+#include "platform/menutable.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -306,19 +309,19 @@ TEST_F(ShownShell, ChildToolbarSwapIsOneLayoutPass) {
     auto* child = new QToolBar("Pencere");
     child->addAction("Kaydet");
     const int before = shell.layoutPasses();
-    EXPECT_EQ(shell.SETCHILDTOOLBAR(child), child);
+    EXPECT_EQ(shell.__SETCHILDTOOLBAR(child), child);
     EXPECT_EQ(shell.layoutPasses(), before + 1);
     EXPECT_FALSE(shell.LSWITCHINGTOOLBAR);
     EXPECT_TRUE(child->isVisible());
     EXPECT_FALSE(own->isVisible());
     EXPECT_EQ(shell.OLDTOOLBAR(), child);
 
-    EXPECT_EQ(shell.SETCHILDTOOLBAR(child), child); // already there
+    EXPECT_EQ(shell.__SETCHILDTOOLBAR(child), child); // already there
     EXPECT_EQ(shell.layoutPasses(), before + 1);
     shell.CHILDTOOLBARLOCATION = 0;
-    EXPECT_EQ(shell.SETCHILDTOOLBAR(own), child);
+    EXPECT_EQ(shell.__SETCHILDTOOLBAR(own), child);
     shell.CHILDTOOLBARLOCATION = 1;
-    EXPECT_EQ(shell.SETCHILDTOOLBAR(own), own);
+    EXPECT_EQ(shell.__SETCHILDTOOLBAR(own), own);
     EXPECT_TRUE(own->isVisible());
 
     QPointer<QToolBar> gone = own;
@@ -327,6 +330,86 @@ TEST_F(ShownShell, ChildToolbarSwapIsOneLayoutPass) {
     EXPECT_TRUE(gone.isNull()); // the replaced toolbar is destroyed
     shell.OLDTOOLBAR(child);
     EXPECT_EQ(shell.OLDTOOLBAR(), child);
+}
+
+// An MDI child whose command menu carries a toolbar (or none, without buttons).
+QMainWindow* childWithToolbar(const QString& button) {
+    auto* child = new QMainWindow;
+    auto* menu = new CommandMenuBar(MenuTable{
+        MenuItemSpec::popup(1, "&Dosya", {MenuItemSpec::command(11, "&Kaydet", "FILESAVE", "Kaydeder")})});
+    child->setMenuWidget(menu);
+    if (!button.isEmpty()) {
+        auto* bar = new QToolBar(button);
+        bar->addAction(button);
+        menu->setToolBar(bar);
+    }
+    child->setCentralWidget(new QTextEdit);
+    return child;
+}
+
+TEST_F(ShownShell, AnActiveChildsToolbarTakesTheShellsPlace) {
+    auto* own = new QToolBar("Kabuk");
+    own->addAction("Aç");
+    shell.WYX_TOOLBAR(own);
+    QApplication::processEvents();
+
+    QMainWindow* first = childWithToolbar("Kaydet");
+    QToolBar* firstBar = windowToolBar(first);
+    QMdiSubWindow* a = shell.mdiClient()->addSubWindow(first);
+    QMdiSubWindow* plain = shell.mdiClient()->addSubWindow(childWithToolbar(QString()));
+    QMdiSubWindow* b = shell.mdiClient()->addSubWindow(childWithToolbar("Yazdır"));
+    QToolBar* secondBar = windowToolBar(b->widget());
+    int x = 10;
+    for (QMdiSubWindow* sub : {a, plain, b}) {
+        sub->setGeometry(x, 10 + x / 4, 200, 140);
+        sub->show();
+        x += 210;
+    }
+
+    struct Step {
+        QMdiSubWindow* activate;
+        QToolBar* shown;
+    };
+    const Step steps[] = {{a, firstBar}, {b, secondBar}, {plain, own}, {a, firstBar}, {nullptr, own}};
+    for (const Step& step : steps) {
+        const int before = shell.layoutPasses();
+        shell.mdiClient()->setActiveSubWindow(step.activate);
+        QApplication::processEvents();
+        EXPECT_EQ(shell.OLDTOOLBAR(), step.shown) << step.shown->windowTitle().toStdString();
+        EXPECT_EQ(shell.layoutPasses(), before + 1) << step.shown->windowTitle().toStdString();
+        for (QToolBar* bar : {own, firstBar, secondBar})
+            EXPECT_EQ(bar->isVisible(), bar == step.shown) << bar->windowTitle().toStdString();
+        if (step.activate == b) {
+            ASSERT_TRUE(
+                shell.grab().save(QStringLiteral(TALVOR_BINARY_DIR) + "/buttons-shell-child-toolbar.png"));
+        }
+    }
+
+    // Elsewhere than location 1 the shell's toolbar stays.
+    shell.CHILDTOOLBARLOCATION = 0;
+    shell.mdiClient()->setActiveSubWindow(b);
+    QApplication::processEvents();
+    EXPECT_EQ(shell.OLDTOOLBAR(), own);
+    EXPECT_FALSE(secondBar->isVisible());
+}
+
+TEST_F(ShownShell, ANewToolbarReplacesTheMenusOwn) {
+    auto* menu = new CommandMenuBar(
+        MenuTable{MenuItemSpec::popup(1, "&Dosya", {MenuItemSpec::command(11, "&Aç", "FILEOPEN", "Açar")})});
+    shell.setMenuWidget(menu);
+    QPointer<QToolBar> menuBar = new QToolBar("Menünün");
+    menu->setToolBar(menuBar);
+    // The menu's own toolbar as the shell's: the menu keeps it.
+    shell.WYX_TOOLBAR(menuBar);
+    EXPECT_EQ(menu->toolBar(), menuBar);
+    EXPECT_EQ(shell.OLDTOOLBAR(), menuBar);
+    // Another one: the menu lets go of its toolbar, which goes.
+    auto* next = new QToolBar("Yeni");
+    shell.WYX_TOOLBAR(next);
+    EXPECT_EQ(menu->toolBar(), nullptr);
+    EXPECT_TRUE(menuBar.isNull());
+    EXPECT_EQ(shell.OLDTOOLBAR(), next);
+    EXPECT_TRUE(next->isVisible());
 }
 
 TEST(WyxShellScreenshot, Decorated) {
