@@ -464,14 +464,13 @@ void ItemEntryWindow::PASTE() {
     const int colNo = oDCBrowser->currentColumn();
     const GridColumn* col = oDCBrowser->column(colNo);
     QString value = pano.toString();
-    // A value wider than the column loses its padding first, then is cut.
-    if (col->maxLength > 0 && value.size() > col->maxLength) value = value.trimmed().left(col->maxLength);
+    const QString refusal = preparePaste(*col, &value);
     if (col->digitsOnly && !allDigits(value.trimmed())) {
         status(QStringLiteral("Yıl sütununa yalnız rakam yapıştırılabilir."));
         return;
     }
-    if (col->number && !Grid::numberText(value, &value)) {
-        status(numberRefusedText(value));
+    if (!refusal.isEmpty()) {
+        status(refusal);
         ERRORBEEP();
         return;
     }

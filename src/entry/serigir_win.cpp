@@ -132,7 +132,11 @@ void SERIGIR_WIN::settleEditor() {
 }
 
 void SERIGIR_WIN::refuseNumber(const QString& text) {
-    if (STANDARDSHELLWINDOW* shell = shellWindow()) shell->setStatusMessage(numberRefusedText(text));
+    refuse(numberRefusedText(text));
+}
+
+void SERIGIR_WIN::refuse(const QString& message) {
+    if (STANDARDSHELLWINDOW* shell = shellWindow()) shell->setStatusMessage(message);
     ERRORBEEP();
 }
 
@@ -257,12 +261,12 @@ void SERIGIR_WIN::PASTE() {
     const QVariant& pano = talvor::state().uPano;
     if (!pano.isValid() || isBlank(pano.toString())) return;
     // A value wider than the column (an amount of an item window, say) loses
-    // its padding first, then is cut to the column's width.
+    // its padding first; a text is then cut to the column's width, a number
+    // that still does not fit is refused.
     QString value = pano.toString();
     const GridColumn* c = m_browser->column(no);
-    if (c && c->maxLength > 0 && value.size() > c->maxLength) value = value.trimmed().left(c->maxLength);
-    if (c && c->number && !Grid::numberText(value, &value)) {
-        refuseNumber(value);
+    if (const QString refusal = c ? preparePaste(*c, &value) : QString(); !refusal.isEmpty()) {
+        refuse(refusal);
         return;
     }
     m_browser->setColumnValue(no, value);

@@ -80,6 +80,8 @@ class SERIGIR_WIN : public QWidget {
     void settleEditor();
     // A text for the production column that is no number: status line and error tone.
     void refuseNumber(const QString& text);
+    // A refused value: the message on the status line and the error tone.
+    void refuse(const QString& message);
     // The current column when it may be cut, copied, pasted into or cleared
     // (an open cell editor is committed first).
     int editableColumn();

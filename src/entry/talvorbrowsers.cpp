@@ -11,6 +11,27 @@ QString numberRefusedText(const QString& text) {
         .arg(text.trimmed());
 }
 
+QString numberTooWideText(const QString& text, int width) {
+    return QStringLiteral("\"%1\" bu sütuna sığmıyor: en çok %2 karakter yazılabilir.")
+        .arg(text.trimmed())
+        .arg(width);
+}
+
+QString preparePaste(const GridColumn& column, QString* value) {
+    QString& v = *value;
+    const bool tooWide = column.maxLength > 0 && v.size() > column.maxLength;
+    if (!column.number) {
+        if (tooWide) v = v.trimmed().left(column.maxLength);
+        return {};
+    }
+    if (!Grid::numberText(v, &v)) return numberRefusedText(v);
+    if (tooWide) {
+        v = v.trimmed();
+        if (v.size() > column.maxLength) return numberTooWideText(v, column.maxLength);
+    }
+    return {};
+}
+
 ItemBrowser::ItemBrowser(QWidget* owner) : Grid(owner), owner_(owner) {}
 
 QVariant ItemBrowser::NOTIFY(int kind, const QVariant& description) {

@@ -7,6 +7,14 @@
 
 // The status-line text when a number cell refuses a text (typed or pasted).
 QString numberRefusedText(const QString& text);
+// The status-line text when a pasted number is wider than its cell's field.
+QString numberTooWideText(const QString& text, int width);
+// Makes a pasted value ready for a cell of the column: a value wider than the
+// field loses its padding first, and a text still too wide is cut to the
+// field. A number is never cut, since that would change the figure: one too
+// wide is refused, as is a text that is no number. Returns the refusal's
+// status-line text, or nothing when *value may be stored.
+QString preparePaste(const GridColumn& column, QString* value);
 
 class ItemBrowser : public Grid {
     Q_OBJECT

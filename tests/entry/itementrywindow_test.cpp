@@ -439,6 +439,41 @@ TEST_F(ItemWindowTest, CountOfFilledFields) {
 
 // ---- One-cell clipboard -------------------------------------------------------
 
+TEST_F(ItemWindowTest, APastedNumberWiderThanItsFieldIsRefusedNotCut) {
+    ToneRecorderGuard tones;
+    auto& s = talvor::state();
+    s.aYatMas = {ymRow("1", "x", "3", "2")};
+    auto* w = open<YAT_MAS_WIN>();
+    const QString adet = QString("3").rightJustified(11);
+    struct Case {
+        QVariant pasted;
+        QString stored;  // what the quantity cell holds afterwards
+        QString message; // the status line; none when the paste is taken
+    };
+    const Case cases[] = {
+        {QString("123456789012"), adet, numberTooWideText("123456789012", 11)},
+        {QString("-1234567890,5"), adet, numberTooWideText("-1234567890.5", 11)},
+        {QString("123456789012").rightJustified(20), adet, numberTooWideText("123456789012", 11)},
+        {QString("abcdefghijklm"), adet, numberRefusedText("abcdefghijklm")},
+        // Wider only by its padding: it fits once the blanks are gone.
+        {QString("12345678901").rightJustified(20), QString("12345678901"), QString()},
+    };
+    int refusals = 0;
+    for (const Case& c : cases) {
+        s.uPano = c.pasted;
+        goTo(w, 1, 3);
+        w->PASTE();
+        EXPECT_EQ(w->server()->data()[0][2], c.stored) << c.pasted.toString().toStdString();
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(w->lastStatus(), c.message) << c.pasted.toString().toStdString();
+            ++refusals;
+        }
+        EXPECT_EQ(tones.recorder.played.size(), refusals) << c.pasted.toString().toStdString();
+    }
+    EXPECT_EQ(numberTooWideText("123456789012", 11),
+              "\"123456789012\" bu sütuna sığmıyor: en çok 11 karakter yazılabilir.");
+}
+
 TEST_F(ItemWindowTest, CopyInOneWindowPasteInAnother) {
     auto& s = talvor::state();
     s.aYatMas = {ymRow("1", "traktör")};

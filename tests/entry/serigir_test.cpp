@@ -245,6 +245,19 @@ TEST_F(SeriGir, PasteOfAWiderValueKeepsItsFigures) {
     EXPECT_EQ(cell(win, 2, 2), QStringLiteral("Sulama p"));
 }
 
+TEST_F(SeriGir, APastedProductionWiderThanItsFieldIsRefusedNotCut) {
+    ToneRecorderGuard tones;
+    SERIGIR_WIN* win = open(series(2));
+    const QString before = cell(win, 1, 3);
+    state().uPano = QStringLiteral("1234567890123");
+    goTo(win, 1, 3);
+    win->PASTE();
+    EXPECT_EQ(cell(win, 1, 3), before);
+    EXPECT_EQ(shell->statusMessage(), numberTooWideText(QStringLiteral("1234567890123"), 12));
+    EXPECT_EQ(tones.recorder.played.size(), 1);
+    EXPECT_FALSE(win->changed());
+}
+
 TEST_F(SeriGir, CloseWithoutEditWritesTheCopyBack) {
     state().lNbdHazir = true;
     SERIGIR_WIN* win = open(series(2));
