@@ -395,7 +395,7 @@ void PADWIN::FILEPRINT() {
         showStatus(printed.status);
         return;
     }
-    // The printer must take a new set-up after this.
+    // A printer that the failed print left busy is replaced, its set-up kept.
     m_shell->renewPrinter();
     showStatus(QString());
     ERRMESS(this, QString(), printed.message);
