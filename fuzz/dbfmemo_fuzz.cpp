@@ -1,0 +1,39 @@
+// The dBASE III reader with a memo file: the input is a table and its memo
+// file (two bytes giving the table's length, the table, then the memo file).
+// Every field of every record is read, then one memo is written (and, for
+// some inputs, saved).
+#include "fuzztemp.h"
+#include "platform/core/dbftable.h"
+#include "platform/core/savefile.h"
+
+#include <algorithm>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) return 0;
+    // The saves go to a throw-away folder: no need to wait for the disk.
+    saveFileCalls().fdatasync = [](int) { return 0; };
+    const size_t tableSize = std::min<size_t>(size - 2, size_t(data[0]) | size_t(data[1]) << 8);
+    const QString path = talvorfuzz::writeInput(QStringLiteral("F.DBF"), data + 2, tableSize);
+    talvorfuzz::writeInput(QStringLiteral("F.DBT"), data + 2 + tableSize, size - 2 - tableSize);
+    DbfTable table;
+    if (!table.open(path, DbfTable::OpenMode::Shared)) return 0;
+    for (int n = 1; n <= table.recCount(); ++n) {
+        table.goTo(n);
+        for (int f = 1; f <= table.fieldCount(); ++f) {
+            (void)table.fieldGet(f);
+            (void)table.value(f);
+        }
+    }
+    for (int f = 1; f <= table.fieldCount(); ++f) {
+        if (table.fields().at(f - 1).type != 'M') continue;
+        table.goTo(table.recCount());
+        if (table.eof()) table.append();
+        table.fieldPut(f, QStringLiteral("fuzz"));
+        // A save is slow next to a read: one input in four.
+        if (size % 4 == 0) table.commit();
+        break;
+    }
+    table.close();
+    return 0;
+}
