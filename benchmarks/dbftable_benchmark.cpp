@@ -1,6 +1,6 @@
 // Opens a data file of 100,000 records and loads the four item tables from
 // it; then the same followed by a save of every row, with the time per
-// record. Run by hand: build with -DTALVOR_BENCHMARKS=ON, then
+// record; then the change and save alone. Run by hand: build with -DTALVOR_BENCHMARKS=ON, then
 //   <build>/benchmarks/talvor_dbftable_benchmark
 #include "benchdata.h"
 #include "benchmain.h"
@@ -78,6 +78,34 @@ void BM_OpenLoadSave(benchmark::State& st) {
                                                                  benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_OpenLoadSave)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The change of every row and the save alone, the open and load off the
+// clock: what the save adds to the load.
+void BM_ChangeAndSave(benchmark::State& st) {
+    dataFile();
+    auto& s = talvor::state();
+    int iteration = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        if (!openAndLoad(st)) break;
+        st.ResumeTiming();
+        ++iteration;
+        touch(s.aYatMas, iteration);
+        touch(s.aIsMas, iteration);
+        touch(s.aIsGel, iteration);
+        touch(s.aSeri, iteration);
+        s.lYatMasDeg = s.lIsMasDeg = s.lIsGelDeg = s.lSeriDeg = true;
+        if (!MATSTODBF()) {
+            st.SkipWithError("save failed");
+            break;
+        }
+        st.PauseTiming();
+        bench::closeDataFile();
+        st.ResumeTiming();
+    }
+    st.counters["records"] = kRecords;
+}
+BENCHMARK(BM_ChangeAndSave)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

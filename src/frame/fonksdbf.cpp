@@ -44,7 +44,7 @@ void loadGroup(DbfTable& table, const FieldGroup& g, ItemTable& rows) {
         const qsizetype at = qsizetype(table.recNo() - 1) * recordLength;
         const char* k = bytes + at + key.offset;
         if (std::all_of(k, k + key.length, [](char c) { return c == ' '; })) continue;
-        rows.append(ItemRow(shared, at));
+        rows.emplaceBack(shared, at);
     }
     rows.squeeze();
 }
@@ -63,16 +63,25 @@ bool writeGroup(const FieldGroup& g, const ItemTable& rows) {
     // No record at all, or every record marked deleted by other software:
     // the first row goes into a new record, never into the end-of-file position.
     if (table.eof() && !table.append()) return false;
+    // A field the row still reads from its record goes back as the bytes it
+    // was read from, with no text made and encoded again on the way.
+    auto put = [&table](int pos, const ItemRow& row, qsizetype f) {
+        if (f >= row.size()) return table.fieldPut(pos, QString());
+        int length = 0;
+        if (const char* stored = row.storedField(f, &length)) return table.fieldPutBytes(pos, stored, length);
+        return table.fieldPut(pos, row[f]);
+    };
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const ItemRow& row = rows[i];
         for (int f = 0; f < pos.size(); ++f)
-            if (!table.fieldPut(pos[f], f < row.size() ? row[f] : QString())) return false;
+            if (!put(pos[f], row, f)) return false;
         table.skip();
         if (table.eof() && i < rows.size() - 1 && !table.append()) return false;
     }
+    static const QByteArray blank(256, ' ');
     for (; !table.eof(); table.skip())
         for (int f = 0; f < pos.size(); ++f)
-            if (!table.fieldPut(pos[f], QString(g.widths[f], QLatin1Char(' ')))) return false;
+            if (!table.fieldPutBytes(pos[f], blank.constData(), g.widths[f])) return false;
     return true;
 }
 

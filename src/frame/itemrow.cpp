@@ -2,22 +2,137 @@
 
 #include "platform/core/codepage.h"
 
+#include <bit>
+#include <new>
+
+static_assert(sizeof(talvor::ItemRow) <= 40,
+              "a loaded row stays as small as a pointer, an offset and a list");
+
 namespace talvor {
+
+ItemRow::ItemRow(const ItemRow& other)
+    : m_records(other.m_records), m_at(other.m_at), m_changed(other.m_changed) {
+    if (other.holdsOneText())
+        new (&m_text) QString(other.m_text);
+    else
+        new (&m_fields) QStringList(other.m_fields);
+}
+
+ItemRow::ItemRow(ItemRow&& other) noexcept : m_at(other.m_at), m_changed(other.m_changed), m_fields() {
+    takeTexts(other);
+}
+
+void ItemRow::takeTexts(ItemRow& other) {
+    // This row's m_fields is alive and empty. `other` is left an empty row of
+    // its own, with an empty m_fields alive.
+    if (other.holdsOneText()) {
+        m_fields.~QStringList();
+        new (&m_text) QString(std::move(other.m_text));
+        other.m_text.~QString();
+        new (&other.m_fields) QStringList();
+    } else {
+        m_fields = std::move(other.m_fields);
+    }
+    m_records.swap(other.m_records);
+    other.m_records.reset();
+    other.m_at = 0;
+    other.m_changed = 0;
+}
+
+ItemRow& ItemRow::operator=(const ItemRow& other) {
+    if (this == &other) return *this;
+    destroyTexts();
+    m_records = other.m_records;
+    m_at = other.m_at;
+    m_changed = other.m_changed;
+    if (other.holdsOneText())
+        new (&m_text) QString(other.m_text);
+    else
+        new (&m_fields) QStringList(other.m_fields);
+    return *this;
+}
+
+ItemRow& ItemRow::operator=(ItemRow&& other) noexcept {
+    if (this == &other) return *this;
+    destroyTexts();
+    m_records.reset();
+    new (&m_fields) QStringList();
+    m_at = other.m_at;
+    m_changed = other.m_changed;
+    takeTexts(other);
+    return *this;
+}
+
+ItemRow::~ItemRow() {
+    destroyTexts();
+}
+
+void ItemRow::destroyTexts() {
+    if (holdsOneText())
+        m_text.~QString();
+    else
+        m_fields.~QStringList();
+}
+
+int ItemRow::changedCount() const {
+    return std::popcount(quint64(m_changed));
+}
+
+qsizetype ItemRow::changedIndex(qsizetype i) const {
+    return std::popcount(quint64(m_changed) & ((quint64(1) << i) - 1));
+}
 
 QString ItemRow::at(qsizetype i) const {
     if (!m_records) return m_fields.at(i);
+    if (changed(i)) return changedCount() == 1 ? m_text : m_fields.at(changedIndex(i));
     const ItemRecords::Field& f = m_records->fields.at(i);
     if (f.offset < 0) return QString(f.width, QLatin1Char(' '));
     return cp1254::decode(m_records->bytes.constData() + m_at + f.offset, f.length);
 }
 
+const char* ItemRow::storedField(qsizetype i, int* length) const {
+    if (!m_records || changed(i)) return nullptr;
+    const ItemRecords::Field& f = m_records->fields.at(i);
+    if (f.offset < 0) return nullptr;
+    *length = f.length;
+    return m_records->bytes.constData() + m_at + f.offset;
+}
+
 void ItemRow::ownTexts() {
     if (!m_records) return;
-    m_fields = toStringList();
+    QStringList texts = toStringList();
+    destroyTexts();
     m_records.reset();
+    m_at = 0;
+    m_changed = 0;
+    new (&m_fields) QStringList(std::move(texts));
 }
 
 void ItemRow::set(qsizetype i, const QString& text) {
+    if (m_records && i < kMarked) {
+        // Only this field leaves the record.
+        const int count = changedCount();
+        if (changed(i)) {
+            if (count == 1)
+                m_text = text;
+            else
+                m_fields[changedIndex(i)] = text;
+            return;
+        }
+        if (count == 0) {
+            m_fields.~QStringList();
+            new (&m_text) QString(text);
+        } else if (count == 1) {
+            QString one = std::move(m_text);
+            m_text.~QString();
+            new (&m_fields) QStringList{one};
+            m_fields.insert(changedIndex(i), text);
+        } else {
+            m_fields.insert(changedIndex(i), text);
+        }
+        m_changed |= quint64(1) << i;
+        return;
+    }
     ownTexts();
     m_fields[i] = text;
 }
@@ -39,6 +154,8 @@ QStringList ItemRow::toStringList() const {
 bool operator==(const ItemRow& a, const ItemRow& b) {
     if (a.size() != b.size()) return false;
     if (!a.m_records && !b.m_records) return a.m_fields == b.m_fields;
+    // Two rows on the same record, neither changed, are alike without decoding.
+    if (a.m_records == b.m_records && a.m_at == b.m_at && !a.m_changed && !b.m_changed) return true;
     for (qsizetype i = 0; i < a.size(); ++i)
         if (a.at(i) != b.at(i)) return false;
     return true;

@@ -28,16 +28,23 @@ struct ItemRecords : QSharedData {
 //
 // A row read from a data file keeps only where its record lies and decodes a
 // field (code page 1254) when it is asked for, so that a large file loads
-// without a text per field. The first change gives the row texts of its own.
+// without a text per field. A field changed with set() holds its new text
+// and the others still read from the record: changing one field of every row
+// of a large table makes one text per row and nothing more.
 class ItemRow {
   public:
-    ItemRow() = default;
+    ItemRow() : m_fields() {}
     ItemRow(std::initializer_list<QString> fields) : m_fields(fields) {}
     ItemRow(const QStringList& fields) : m_fields(fields) {}
     ItemRow(QStringList&& fields) : m_fields(std::move(fields)) {}
     // The row stored in `records` at byte `at` (the start of its record).
     ItemRow(QExplicitlySharedDataPointer<const ItemRecords> records, qsizetype at)
-        : m_records(std::move(records)), m_at(at) {}
+        : m_records(std::move(records)), m_at(quint64(at)), m_fields() {}
+    ItemRow(const ItemRow& other);
+    ItemRow(ItemRow&& other) noexcept;
+    ItemRow& operator=(const ItemRow& other);
+    ItemRow& operator=(ItemRow&& other) noexcept;
+    ~ItemRow();
 
     qsizetype size() const { return m_records ? m_records->fields.size() : m_fields.size(); }
     bool isEmpty() const { return size() == 0; }
@@ -54,17 +61,44 @@ class ItemRow {
         return *this;
     }
 
+    // The stored bytes of field `i` when the row still reads it from its
+    // record (the field neither changed nor missing from the file), else
+    // nullptr; `length` gets their count. A writer copies them as they are.
+    const char* storedField(qsizetype i, int* length) const;
+
     QStringList toStringList() const;
 
     friend bool operator==(const ItemRow& a, const ItemRow& b);
     friend bool operator==(const ItemRow& a, const QStringList& b) { return a == ItemRow(b); }
 
   private:
-    void ownTexts();
+    // Fields of a row on a record that can change alone; a change of a later
+    // field gives the row texts of its own.
+    static constexpr qsizetype kMarked = 16;
 
-    QStringList m_fields;
+    void ownTexts();
+    bool changed(qsizetype i) const { return i < kMarked && (m_changed >> i) & 1; }
+    int changedCount() const;
+    // Where the text of changed field `i` is in m_fields (two or more changed).
+    qsizetype changedIndex(qsizetype i) const;
+    // Which member of the union is alive: m_text for a row on a record with
+    // exactly one changed field, m_fields otherwise.
+    bool holdsOneText() const { return m_records && changedCount() == 1; }
+    void destroyTexts();
+    // Moves the texts and the record of `other` into this row.
+    void takeTexts(ItemRow& other);
+
     QExplicitlySharedDataPointer<const ItemRecords> m_records;
-    qsizetype m_at = 0;
+    quint64 m_at : 48 = 0;      // the record's first byte in m_records->bytes
+    quint64 m_changed : 16 = 0; // fields of a row on a record that hold a text of their own
+    union {
+        // All the texts of a row of its own; for a row on a record, the texts
+        // of its changed fields in field order (when two or more changed).
+        QStringList m_fields;
+        // The text of the one changed field of a row on a record: a change
+        // of one field costs no list.
+        QString m_text;
+    };
 };
 
 using ItemTable = QList<ItemRow>;

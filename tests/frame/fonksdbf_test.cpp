@@ -461,3 +461,65 @@ TEST_F(FonksDbfWriterTest, LoadedRowsOutliveAndIgnoreTheirTable) {
     EXPECT_EQ(loaded[6],
               row({" 7", "Gelir 7", "", "", QString::number(700).rightJustified(20)}, talvor::isGelFields()));
 }
+
+// A loaded row's untouched fields are saved as the bytes they were read from,
+// its changed ones as their texts. That must give the very file the same
+// rows give when every field is a text: every byte value in the text fields,
+// records marked deleted, records without a row of a group, rows changed in
+// one or several fields, moved, added and dropped.
+TEST_F(FonksDbfWriterTest, LoadedRowsSaveTheSameBytesAsTheirTexts) {
+    QList<Record> recs;
+    for (int i = 0; i < 600; ++i) {
+        QByteArray raw;
+        for (int k = 0; k < 30; ++k)
+            raw.append(char((i * 31 + k) % 256));
+        const QString item = cp1254::decode(raw);
+        const QString n = QString::number(i % 100).rightJustified(2);
+        Record r{{"ITEM1", item}, {"ITEM2", item.left(i % 30)}, {"ITEM3", item.right(i % 17)}};
+        if (i % 7) r.insert("YIL1", n);
+        if (i % 5) r.insert("YIL2", n);
+        if (i % 3) r.insert("YIL3", n);
+        if (i < 450) r.insert("NO", n);
+        r.insert("ADET1", QString::number(i * 0.25, 'f', 2).rightJustified(11));
+        r.insert("UYIL", QString::number(1900 + i));
+        recs.append(r);
+    }
+    QByteArray original = fileBytes(recs, QDate(2020, 1, 1));
+    for (int deleted : {0, 13, 14, 299, 599})
+        original[641 + deleted * 271] = '*';
+    path = dir + "/B.TVD";
+
+    auto& s = talvor::state();
+    auto saveWith = [&](bool asTexts) {
+        writeFile(path, original);
+        openFile(path);
+        DBFTOMATS();
+        for (qsizetype i = 0; i < s.aYatMas.size(); i += 3)
+            s.aYatMas[i].set(1, QStringLiteral("Değişti %1").arg(i));
+        for (qsizetype i = 0; i < s.aYatMas.size(); i += 5) {
+            s.aYatMas[i].set(4, QStringLiteral("12.50"));
+            s.aYatMas[i].set(0, QStringLiteral("9"));
+        }
+        std::reverse(s.aIsMas.begin(), s.aIsMas.end());
+        s.aIsMas.remove(10, 40);
+        s.aIsGel.append(ItemRow{" 1", QString::fromUtf8("Yeni gelir ğüşıöç"), "", "", "1"});
+        s.aIsGel.move(0, s.aIsGel.size() - 1);
+        s.aSeri.resize(s.aSeri.size() - 50);
+        if (asTexts) {
+            for (ItemTable* t : {&s.aYatMas, &s.aIsMas, &s.aIsGel, &s.aSeri})
+                *t = talvor::toItemTable(talvor::toStringLists(*t));
+        }
+        s.lYatMasDeg = s.lIsMasDeg = s.lIsGelDeg = s.lSeriDeg = true;
+        EXPECT_TRUE(MATSTODBF());
+        s.oVeriDosyasi->close();
+        s.oVeriDosyasi.reset();
+        return readAll(path);
+    };
+    const QByteArray stored = saveWith(false);
+    const QByteArray texts = saveWith(true);
+    ASSERT_EQ(stored.size(), original.size());
+    EXPECT_NE(stored, original);
+    EXPECT_TRUE(stored == texts) << "the files differ first at byte "
+                                 << std::mismatch(stored.begin(), stored.end(), texts.begin()).first -
+                                        stored.begin();
+}

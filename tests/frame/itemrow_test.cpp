@@ -49,6 +49,57 @@ TEST(ItemRow, AChangeGivesTheRowTextsOfItsOwnAndTouchesNothingElse) {
                                                    "eker "));
 }
 
+TEST(ItemRow, ChangedFieldsHoldTheirTextsAndTheOthersStillReadTheRecord) {
+    const auto records = twoRecords();
+    const QStringList stored{" 3", QString::fromUtf8("Şeker "), "    "};
+    // Every order of changing the three fields, one field changed twice.
+    const QList<QList<int>> orders = {{1}, {2, 0}, {0, 2, 1}, {1, 0, 1, 2}, {2, 1, 0}};
+    for (const QList<int>& order : orders) {
+        ItemRow row(records, 0);
+        QStringList expected = stored;
+        QList<ItemRow> copies;
+        QList<QStringList> then;
+        for (int i : order) {
+            const QString text = QStringLiteral("t%1-%2").arg(i).arg(copies.size());
+            row.set(i, text);
+            expected[i] = text;
+            copies.append(row);
+            then.append(expected);
+            EXPECT_EQ(row.toStringList(), expected);
+        }
+        // Each copy keeps the texts it had; moves and assignments carry them.
+        for (qsizetype c = 0; c < copies.size(); ++c)
+            EXPECT_EQ(copies[c].toStringList(), then[c]);
+        ItemRow moved(std::move(copies.last()));
+        EXPECT_EQ(moved.toStringList(), expected);
+        ItemRow assigned;
+        assigned = moved;
+        EXPECT_EQ(assigned, expected);
+        assigned = ItemRow(records, 9);
+        EXPECT_EQ(assigned[1], QString::fromUtf8("İşçi  "));
+        // The bytes of the fields left alone are offered as stored.
+        int length = 0;
+        for (int i = 0; i < 2; ++i) {
+            const char* bytes = row.storedField(i, &length);
+            if (order.contains(i)) {
+                EXPECT_EQ(bytes, nullptr);
+            } else {
+                ASSERT_NE(bytes, nullptr);
+                EXPECT_EQ(QByteArray(bytes, length), records->bytes.mid(i == 0 ? 1 : 3, i == 0 ? 2 : 6));
+            }
+        }
+        EXPECT_EQ(row.storedField(2, &length), nullptr); // the file lacks it
+    }
+    ItemRow own{"a", "b"};
+    int length = 0;
+    EXPECT_EQ(own.storedField(0, &length), nullptr);
+    // Appending gives the row texts of its own, the changed ones included.
+    ItemRow grown(records, 0);
+    grown.set(1, QStringLiteral("x"));
+    grown << QStringLiteral("ek");
+    EXPECT_EQ(grown.toStringList(), (QStringList{" 3", "x", "    ", "ek"}));
+}
+
 TEST(ItemRow, TablesGoToTextListsAndBackUnchanged) {
     const auto records = twoRecords();
     const ItemTable table{ItemRow(records, 9), ItemRow{"12", "Elle", ""}, ItemRow()};

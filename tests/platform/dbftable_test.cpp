@@ -525,6 +525,32 @@ TEST_F(DbfTableTest, FuzzedFilesNeverCrash) {
 // The record bytes handed out share the table's buffer: moving and reading
 // copy nothing, and each kind of change gives the table a copy of its own,
 // so bytes handed out earlier keep what they held.
+TEST_F(DbfTableTest, StoredBytesGoIntoAFieldAsTheyAre) {
+    writeAll(path("T.DBF"), handWritten(true));
+    DbfTable t;
+    ASSERT_TRUE(t.open(path("T.DBF")));
+    const QByteArray loaded = t.recordBytes();
+    t.goTo(3);
+    // The bytes a field already holds change nothing and copy nothing.
+    ASSERT_TRUE(t.fieldPutBytes(1, loaded.constData() + 2 * 12 + 1, 6));
+    ASSERT_TRUE(t.fieldPutBytes(1, "\xDE\x45KER", 5)); // shorter: padded with spaces
+    EXPECT_FALSE(t.isModified());
+    EXPECT_EQ(t.recordBytes().constData(), loaded.constData());
+    // Any byte goes in unchanged, cut at the width.
+    ASSERT_TRUE(t.fieldPutBytes(1, "\x81\x8D\x8E\x8F\x90\x9D\x9E", 7));
+    EXPECT_TRUE(t.isModified());
+    // A number field takes the text of the bytes, by its own rules.
+    ASSERT_TRUE(t.fieldPutBytes(2, " 7.5", 4));
+    EXPECT_FALSE(t.fieldPutBytes(2, "123456", 6));
+    EXPECT_EQ(t.errorString(), QString::fromUtf8("sayı alanın genişliğine sığmıyor (QTY: 123456)"));
+    EXPECT_FALSE(t.fieldPutBytes(3, "x", 1));
+    EXPECT_EQ(t.recordBytes(), QByteArray(" ELMA   12.5*ARMUT   3.0 \x81\x8D\x8E\x8F\x90\x9D  7.5"));
+    EXPECT_EQ(loaded, QByteArray(" ELMA   12.5*ARMUT   3.0 \xDE\x45KER   0.5"));
+    t.skip();
+    EXPECT_FALSE(t.fieldPutBytes(1, "x", 1));
+    EXPECT_EQ(t.errorString(), QString::fromUtf8("geçerli kayıt yok (dosya sonu)"));
+}
+
 TEST_F(DbfTableTest, RecordBytesAreSharedUntilTheTableChanges) {
     writeAll(path("T.DBF"), handWritten(true));
     DbfTable t;

@@ -324,18 +324,25 @@ void DbfTable::unlock() {
 
 namespace {
 
-// The whole file in one buffer. A large buffer is offered huge pages, so a
-// table of tens of megabytes is not read and walked 4 KB page by 4 KB page.
+// A buffer of `size` bytes, not filled. A large one is offered huge pages,
+// so that tens of megabytes are not read or copied into it 4 KB page by 4 KB
+// page.
+QByteArray largeBuffer(qsizetype size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    constexpr quintptr kHuge = quintptr(2) << 20;
+    if (size >= qsizetype(4 * kHuge)) {
+        const quintptr from = (quintptr(bytes.data()) + kHuge - 1) & ~(kHuge - 1);
+        const quintptr to = (quintptr(bytes.data()) + quintptr(size)) & ~(kHuge - 1);
+        if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    }
+    return bytes;
+}
+
+// The whole file in one buffer.
 QByteArray readWhole(QFile& file) {
     const qint64 expected = file.size();
     if (expected <= 0 || expected >= std::numeric_limits<qsizetype>::max() / 2) return file.readAll();
-    QByteArray bytes(qsizetype(expected), Qt::Uninitialized);
-    constexpr quintptr kHuge = quintptr(2) << 20;
-    if (expected >= qint64(4 * kHuge)) {
-        const quintptr from = (quintptr(bytes.data()) + kHuge - 1) & ~(kHuge - 1);
-        const quintptr to = (quintptr(bytes.data()) + quintptr(expected)) & ~(kHuge - 1);
-        if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-    }
+    QByteArray bytes = largeBuffer(qsizetype(expected));
     qsizetype got = 0;
     while (got < bytes.size()) {
         const qint64 n = file.read(bytes.data() + got, bytes.size() - got);
@@ -538,13 +545,13 @@ bool DbfTable::placePendingMemos() {
     return true;
 }
 
-QByteArray DbfTable::fileBytes() const {
-    QByteArray out;
-    out.reserve(m_header.size() + m_records.size() + 1);
-    out.append(m_header);
-    out.append(m_records);
-    out.append(kEndOfFile);
-    return out;
+bool DbfTable::writeFile(const QString& path, QString* why) const {
+    // Header, records and end mark written one after the other, not first
+    // copied into one buffer as large as the file.
+    static const char endOfFile = kEndOfFile;
+    return saveFileParts(path,
+                         {QByteArrayView(m_header), QByteArrayView(m_records), QByteArrayView(&endOfFile, 1)},
+                         why) == SaveOutcome::Saved;
 }
 
 bool DbfTable::commit() {
@@ -562,7 +569,7 @@ bool DbfTable::commit() {
     }
     stampDate(m_header);
     writeU32(m_header, 4, quint32(m_count));
-    if (!saveWholeFile(m_path, fileBytes(), &why)) return fail(QStringLiteral("dosya yazılamıyor: ") + why);
+    if (!writeFile(m_path, &why)) return fail(QStringLiteral("dosya yazılamıyor: ") + why);
     m_modified = false;
     // The file now on disk is a new one: hold it as we held the old one. Should
     // another program have taken it in the meantime, the data is still saved;
@@ -579,7 +586,7 @@ bool DbfTable::writeCopy(const QString& path) {
     writeU32(m_header, 4, quint32(m_count));
     QString why;
     if (m_memoPath.isEmpty()) {
-        if (!saveWholeFile(path, fileBytes(), &why)) return fail(QStringLiteral("dosya yazılamıyor: ") + why);
+        if (!writeFile(path, &why)) return fail(QStringLiteral("dosya yazılamıyor: ") + why);
         return true;
     }
     // The copy's memo file holds the live texts only. A table already under
@@ -633,6 +640,12 @@ int DbfTable::fieldPos(const QString& name) const {
 }
 
 char* DbfTable::writableRecord(int n) {
+    if (!m_records.isDetached()) {
+        // The first change of records shared with loaded rows copies them.
+        QByteArray own = largeBuffer(m_records.size());
+        std::memcpy(own.data(), m_records.constData(), size_t(m_records.size()));
+        m_records = std::move(own);
+    }
     return m_records.data() + qsizetype(n - 1) * m_recordLength;
 }
 
@@ -745,6 +758,27 @@ bool DbfTable::fieldPut(const QString& name, const QString& text) {
     const int pos = fieldPos(name);
     if (pos == 0) return fail(QStringLiteral("böyle bir alan yok (%1)").arg(name));
     return fieldPut(pos, text);
+}
+
+bool DbfTable::fieldPutBytes(int pos, const char* data, qsizetype size) {
+    if (pos < 1 || pos > m_fields.size() || m_fields[pos - 1].type != 'C')
+        return fieldPut(pos, cp1254::decode(data, size));
+    if (!m_open) return fail(QStringLiteral("tablo açık değil"));
+    if (eof()) return fail(QStringLiteral("geçerli kayıt yok (dosya sonu)"));
+    const size_t width = size_t(m_fields[pos - 1].length);
+    const size_t n = std::min(size_t(std::max<qsizetype>(size, 0)), width);
+    // Compared before written, so that an unchanged record is not copied
+    // away from the loaded rows that share it.
+    const char* now = record(m_recno) + m_offsets[pos - 1];
+    bool same = std::memcmp(now, data, n) == 0;
+    for (size_t i = n; same && i < width; ++i)
+        same = now[i] == ' ';
+    if (same) return true;
+    char* target = writableRecord(m_recno) + m_offsets[pos - 1];
+    std::memmove(target, data, n);
+    std::memset(target + n, ' ', width - n);
+    m_modified = true;
+    return true;
 }
 
 bool DbfTable::putValue(int pos, const QVariant& value) {

@@ -136,6 +136,10 @@ class DbfTable {
     // unknown field.
     bool fieldPut(int pos, const QString& text);
     bool fieldPut(const QString& name, const QString& text);
+    // Writes stored bytes (code page 1254, as fieldData() gives them) into a
+    // character field as they are, padded with spaces or cut to the width;
+    // other fields take them as the text they decode to. Results as fieldPut().
+    bool fieldPutBytes(int pos, const char* data, qsizetype size);
     bool putValue(int pos, const QVariant& value);
 
     // Appends a blank record and makes it current.
@@ -162,7 +166,7 @@ class DbfTable {
     // Writing detaches the records from anyone sharing them; reading must not.
     char* writableRecord(int n);
     const char* record(int n) const;
-    QByteArray fileBytes() const;
+    bool writeFile(const QString& path, QString* why) const;
 
     QString m_path;
     QString m_error;
