@@ -551,6 +551,36 @@ TEST_F(DbfTableTest, StoredBytesGoIntoAFieldAsTheyAre) {
     EXPECT_EQ(t.errorString(), QString::fromUtf8("geçerli kayıt yok (dosya sonu)"));
 }
 
+// Bytes taken from the records as they were loaded go back unchanged where
+// the field still holds them, and are written where the field changed since.
+TEST_F(DbfTableTest, LoadedBytesPutBackAfterAChangeRestoreTheField) {
+    writeAll(path("T.DBF"), handWritten(true));
+    DbfTable t;
+    ASSERT_TRUE(t.open(path("T.DBF")));
+    const QByteArray loaded = t.recordBytes();
+    const auto loadedField = [&](int record, int pos) {
+        return loaded.constData() + (record - 1) * t.recordLength() + t.fieldOffset(pos);
+    };
+    t.goTo(1);
+    ASSERT_TRUE(t.fieldPut("NAME", "KIRAZ"));
+    ASSERT_TRUE(t.fieldPutBytes(2, loadedField(1, 2), 5)); // untouched: stays
+    ASSERT_TRUE(t.fieldPutBytes(1, loadedField(1, 1), 6)); // changed since: written back
+    t.goTo(3);
+    ASSERT_TRUE(t.fieldPutBytes(1, loadedField(3, 1), 6));
+    ASSERT_TRUE(t.fieldPutBytes(1, loadedField(1, 1), 6)); // another record's bytes
+    EXPECT_EQ(t.recordBytes(), QByteArray(" ELMA   12.5*ARMUT   3.0 ELMA    0.5"));
+    t.goTo(1);
+    ASSERT_TRUE(t.fieldPut("NAME", "KIRAZ"));
+    ASSERT_TRUE(t.commit());
+    // After the save the table starts from its own records again.
+    ASSERT_TRUE(t.fieldPutBytes(1, loadedField(1, 1), 6));
+    t.goTo(3);
+    ASSERT_TRUE(t.fieldPutBytes(1, loadedField(3, 1), 6));
+    EXPECT_EQ(t.recordBytes(), QByteArray(" ELMA   12.5*ARMUT   3.0 \xDE\x45KER   0.5"));
+    ASSERT_TRUE(t.commit());
+    EXPECT_EQ(readAll(path("T.DBF")).mid(32 + 2 * 32 + 1), t.recordBytes() + QByteArray("\x1A"));
+}
+
 TEST_F(DbfTableTest, RecordBytesAreSharedUntilTheTableChanges) {
     writeAll(path("T.DBF"), handWritten(true));
     DbfTable t;

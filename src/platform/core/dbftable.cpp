@@ -11,6 +11,7 @@
 #include <limits>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <utility>
 
 namespace {
 
@@ -466,6 +467,8 @@ bool DbfTable::parse(QByteArray bytes) {
     bytes.truncate(headerLength + qsizetype(count) * recordLength);
     bytes.remove(0, headerLength);
     m_records = std::move(bytes);
+    m_origin.clear();
+    m_written.clear();
     return true;
 }
 
@@ -571,6 +574,10 @@ bool DbfTable::commit() {
     writeU32(m_header, 4, quint32(m_count));
     if (!writeFile(m_path, &why)) return fail(QStringLiteral("dosya yazılamıyor: ") + why);
     m_modified = false;
+    // Loaded rows may outlive the save; the table no longer needs the copy
+    // it started from.
+    m_origin.clear();
+    m_written.clear();
     // The file now on disk is a new one: hold it as we held the old one. Should
     // another program have taken it in the meantime, the data is still saved;
     // only our hold on the file is gone.
@@ -628,6 +635,8 @@ void DbfTable::close() {
     m_fields.clear();
     m_offsets.clear();
     m_records.clear();
+    m_origin.clear();
+    m_written.clear();
     m_count = 0;
     m_recno = 1;
 }
@@ -644,9 +653,26 @@ char* DbfTable::writableRecord(int n) {
         // The first change of records shared with loaded rows copies them.
         QByteArray own = largeBuffer(m_records.size());
         std::memcpy(own.data(), m_records.constData(), size_t(m_records.size()));
-        m_records = std::move(own);
+        m_origin = std::exchange(m_records, std::move(own));
+        m_written.assign((size_t(m_count) * size_t(m_fields.size()) + 63) / 64, 0);
     }
     return m_records.data() + qsizetype(n - 1) * m_recordLength;
+}
+
+void DbfTable::markWritten(int pos) {
+    if (m_origin.isNull()) return;
+    const size_t bit = size_t(m_recno - 1) * size_t(m_fields.size()) + size_t(pos - 1);
+    if (bit / 64 < m_written.size()) m_written[bit / 64] |= quint64(1) << (bit % 64);
+}
+
+bool DbfTable::unchangedSinceCopy(int pos, const char* data, qsizetype size) const {
+    // The bytes of this very field, in the records as they were copied, and
+    // not written since: they are what the field holds.
+    if (m_origin.isNull() || size != m_fields[pos - 1].length) return false;
+    const qsizetype at = qsizetype(m_recno - 1) * m_recordLength + m_offsets[pos - 1];
+    if (at + size > m_origin.size() || data != m_origin.constData() + at) return false;
+    const size_t bit = size_t(m_recno - 1) * size_t(m_fields.size()) + size_t(pos - 1);
+    return bit / 64 < m_written.size() && !((m_written[bit / 64] >> (bit % 64)) & 1);
 }
 
 const char* DbfTable::record(int n) const {
@@ -729,16 +755,19 @@ bool DbfTable::fieldPut(int pos, const QString& text) {
     if (pos < 1 || pos > m_fields.size()) return fail(QStringLiteral("böyle bir alan yok"));
     const DbfField& f = m_fields[pos - 1];
     if (f.type == 'M') return putMemo(pos, text);
-    char* target = writableRecord(m_recno) + m_offsets[pos - 1];
+    // Compared before written, so that records shared with loaded rows are
+    // copied only when something changes.
+    const char* now = record(m_recno) + m_offsets[pos - 1];
     if (f.type != 'N') {
         // Text padded with spaces to the width, cut at it; encoded straight
         // into a buffer of the widest field.
         char field[256];
         const qsizetype n = cp1254::encodeInto(text, field, f.length);
         std::memset(field + n, ' ', size_t(f.length - n));
-        if (std::memcmp(target, field, size_t(f.length)) != 0) {
-            std::memcpy(target, field, size_t(f.length));
+        if (std::memcmp(now, field, size_t(f.length)) != 0) {
+            std::memcpy(writableRecord(m_recno) + m_offsets[pos - 1], field, size_t(f.length));
             m_modified = true;
+            markWritten(pos);
         }
         return true;
     }
@@ -747,9 +776,10 @@ bool DbfTable::fieldPut(int pos, const QString& text) {
     if (bytes.size() > f.length)
         return fail(QStringLiteral("sayı alanın genişliğine sığmıyor (%1: %2)").arg(f.name, text.trimmed()));
     bytes = QByteArray(f.length - bytes.size(), ' ') + bytes;
-    if (std::memcmp(target, bytes.constData(), size_t(f.length)) != 0) {
-        std::memcpy(target, bytes.constData(), size_t(f.length));
+    if (std::memcmp(now, bytes.constData(), size_t(f.length)) != 0) {
+        std::memcpy(writableRecord(m_recno) + m_offsets[pos - 1], bytes.constData(), size_t(f.length));
         m_modified = true;
+        markWritten(pos);
     }
     return true;
 }
@@ -768,8 +798,10 @@ bool DbfTable::fieldPutBytes(int pos, const char* data, qsizetype size) {
     const size_t width = size_t(m_fields[pos - 1].length);
     const size_t n = std::min(size_t(std::max<qsizetype>(size, 0)), width);
     // Compared before written, so that an unchanged record is not copied
-    // away from the loaded rows that share it.
+    // away from the loaded rows that share it; the field's own bytes need
+    // no comparison.
     const char* now = record(m_recno) + m_offsets[pos - 1];
+    if ((data == now && size_t(size) == width) || unchangedSinceCopy(pos, data, size)) return true;
     bool same = std::memcmp(now, data, n) == 0;
     for (size_t i = n; same && i < width; ++i)
         same = now[i] == ' ';
@@ -778,6 +810,7 @@ bool DbfTable::fieldPutBytes(int pos, const char* data, qsizetype size) {
     std::memmove(target, data, n);
     std::memset(target + n, ' ', width - n);
     m_modified = true;
+    markWritten(pos);
     return true;
 }
 

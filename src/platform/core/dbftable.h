@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // One field of a dBASE III table: name (up to 10 characters), type (C, N, D,
 // L or M), width in bytes (10 for M) and decimals (N fields only).
@@ -181,6 +182,14 @@ class DbfTable {
     int m_count = 0;
     int m_recno = 1;
     QByteArray m_records;
+    // The records as they were when the table last made its own copy of
+    // records it shared, and which fields it has written since (a bit per
+    // record and field): a field not written since still holds the bytes
+    // it has there, so writing those very bytes back needs no comparison.
+    QByteArray m_origin;
+    std::vector<quint64> m_written;
+    void markWritten(int pos);
+    bool unchangedSinceCopy(int pos, const char* data, qsizetype size) const;
     QString m_memoPath;
     QByteArray m_memo;          // the memo file: header block, then the texts' blocks
     bool m_memoChanged = false; // m_memo holds blocks the memo file lacks
