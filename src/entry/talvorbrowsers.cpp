@@ -21,7 +21,11 @@ QString preparePaste(const GridColumn& column, QString* value) {
     QString& v = *value;
     const bool tooWide = column.maxLength > 0 && v.size() > column.maxLength;
     if (!column.number) {
-        if (tooWide) v = v.trimmed().left(column.maxLength);
+        if (!tooWide) return {};
+        v = v.trimmed();
+        // A year is a figure too: cutting it would store another one.
+        if (column.digitsOnly && v.size() > column.maxLength) return numberTooWideText(v, column.maxLength);
+        v = v.left(column.maxLength);
         return {};
     }
     if (!Grid::numberText(v, &v)) return numberRefusedText(v);

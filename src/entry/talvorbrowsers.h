@@ -11,7 +11,7 @@ QString numberRefusedText(const QString& text);
 QString numberTooWideText(const QString& text, int width);
 // Makes a pasted value ready for a cell of the column: a value wider than the
 // field loses its padding first, and a text still too wide is cut to the
-// field. A number is never cut, since that would change the figure: one too
+// field. A number or a year is never cut, since that would change the figure: one too
 // wide is refused, as is a text that is no number. Returns the refusal's
 // status-line text, or nothing when *value may be stored.
 QString preparePaste(const GridColumn& column, QString* value);

@@ -537,6 +537,11 @@ TEST_F(ItemWindowTest, PasteFitsTheColumn) {
     w->PASTE();
     EXPECT_EQ(w->server()->data()[0][0], "1 ");
     EXPECT_EQ(w->lastStatus(), "Yıl sütununa yalnız rakam yapıştırılabilir.");
+    // A year wider than its field is refused, not cut to another year.
+    s.uPano = QString("123");
+    w->PASTE();
+    EXPECT_EQ(w->server()->data()[0][0], "1 ");
+    EXPECT_EQ(w->lastStatus(), numberTooWideText("123", 2));
     // An empty clipboard pastes nothing.
     s.uPano = QVariant();
     goTo(w, 1, 2);
