@@ -2,8 +2,13 @@
 
 #include <QGuiApplication>
 #include <QtEndian>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <dlfcn.h>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -91,23 +96,86 @@ void SoundTonePlayer::play(const QList<Tone>& tones) {
     playOnDevice(tones);
 }
 
-bool SoundTonePlayer::playOnDevice(const QList<Tone>& tones) {
-    static const Alsa alsa;
-    if (!alsa.ok) return false;
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Opens the default device, hands it the samples and waits until they have
+// sounded. A device that opens only after `deadline` gets nothing: a tone
+// that comes late is worse than none.
+bool playSamples(const Alsa& alsa, const QByteArray& data, Clock::time_point deadline) {
     void* pcm = nullptr;
     // A device that another program holds would make a blocking open wait
-    // for it, with the window frozen: then the tones are left out. Once open,
-    // the writes block so that the tones play one after the other.
+    // for it: then the tones are left out. Once open, the writes block so
+    // that the tones play one after the other.
     if (alsa.open(&pcm, "default", playbackStream, openNonblocking) < 0 || !pcm) return false;
     bool played = false;
     if (alsa.nonblock(pcm, 0) >= 0 &&
-        alsa.setParams(pcm, formatS16LE, accessInterleaved, 1, sampleRate, 1, 200000) >= 0) {
-        const QByteArray data = samples(tones, sampleRate);
+        alsa.setParams(pcm, formatS16LE, accessInterleaved, 1, sampleRate, 1, 200000) >= 0 &&
+        Clock::now() < deadline) {
         played = alsa.writei(pcm, data.constData(), static_cast<unsigned long>(data.size() / 2)) > 0;
         alsa.drain(pcm);
     }
     alsa.close(pcm);
     return played;
+}
+
+// The device is served on a thread of its own, so that a sound server that
+// stops answering (it can hold an open or a write for half a minute) holds
+// that thread and not the window. One playback at a time: while one still
+// hangs on the device, further tones are left out at once.
+struct DeviceState {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool busy = false;
+    quint64 started = 0; // playbacks begun
+    quint64 ended = 0;   // playbacks ended, in the same order
+    bool lastPlayed = false;
+};
+
+DeviceState& deviceState() {
+    // Never destroyed: a playback thread that still hangs on the device when
+    // the program ends must not find it gone.
+    static DeviceState* state = new DeviceState;
+    return *state;
+}
+
+} // namespace
+
+bool SoundTonePlayer::playOnDevice(const QList<Tone>& tones) {
+    static const Alsa alsa;
+    if (!alsa.ok) return false;
+    int totalMs = 0;
+    for (const Tone& t : tones)
+        totalMs += std::max(0, t.ms);
+    // The caller waits for the tones and a little more, never for the device.
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(totalMs + deviceGraceMs);
+    const QByteArray data = samples(tones, sampleRate);
+
+    DeviceState& state = deviceState();
+    std::unique_lock<std::mutex> lock(state.mutex);
+    if (state.busy) return false;
+    state.busy = true;
+    const quint64 ticket = ++state.started;
+    std::thread([data, deadline] {
+        const bool played = playSamples(alsa, data, deadline);
+        DeviceState& s = deviceState();
+        {
+            const std::lock_guard<std::mutex> guard(s.mutex);
+            s.busy = false;
+            ++s.ended;
+            s.lastPlayed = played;
+        }
+        s.finished.notify_all();
+    }).detach();
+    if (!state.finished.wait_until(lock, deadline, [&] { return state.ended >= ticket; })) return false;
+    return state.lastPlayed;
+}
+
+bool SoundTonePlayer::deviceBusy() {
+    DeviceState& state = deviceState();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    return state.busy;
 }
 
 TonePlayer& tonePlayer() {

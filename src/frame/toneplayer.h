@@ -29,9 +29,17 @@ class SilentTonePlayer : public TonePlayer {
 class SoundTonePlayer : public TonePlayer {
   public:
     void play(const QList<Tone>& tones) override;
-    // Plays on the default device whatever the platform or setting says;
-    // false when there is no device (the library stays quiet about it).
+    // Plays on the default device whatever the platform or setting says and
+    // returns once the tones have sounded; false when there is no device (the
+    // library stays quiet about it). It never waits longer than the tones'
+    // length and `deviceGraceMs`: a device that has not opened and taken the
+    // samples by then (a sound server that stopped answering) loses the
+    // tones, and so do the tones that come while it still hangs.
     static bool playOnDevice(const QList<Tone>& tones);
+    // True while a playback is still on the device (after the caller has
+    // stopped waiting for it).
+    static bool deviceBusy();
+    static constexpr int deviceGraceMs = 100;
     // The 16-bit mono samples of the tones at `rate` samples per second.
     static QByteArray samples(const QList<Tone>& tones, int rate);
 };
