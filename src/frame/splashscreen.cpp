@@ -4,6 +4,7 @@
 #include "standardshellwindow.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
@@ -11,7 +12,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -79,12 +79,46 @@ void SPLASHSCREEN::SHOW(int pauseMs) {
     show();
     raise();
     m_timer->start();
-    QCoreApplication::processEvents();
-    if (pauseMs > 0) QThread::msleep(static_cast<unsigned long>(pauseMs));
+    // A window manager maps the window in its own time, and only then can it
+    // be painted: the events are served until the picture is on the screen.
+    // A pause that began before would leave the splash an empty frame.
+    QEventLoop loop;
+    QTimer end;
+    end.setSingleShot(true);
+    end.setTimerType(Qt::PreciseTimer); // a coarse timer may end the pause early
+    QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (!m_painted) {
+        m_paintLoop = &loop;
+        end.start(paintWaitMs);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        m_paintLoop = nullptr;
+    }
+    emit pausing();
+    if (pauseMs <= 0) return;
+    // The pause: the window events are still served, so that the splash
+    // repaints itself when it has to (the window manager may still move it,
+    // or cover and uncover it); the user's input waits until it is over.
+    m_pausing = true;
+    end.start(pauseMs);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    m_pausing = false;
+    if (m_closeAfterPause) TIMER();
+}
+
+void SPLASHSCREEN::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    m_painted = true;
+    // The backing store is put on the screen once this paint is over, before
+    // the loop returns.
+    if (m_paintLoop) m_paintLoop->quit();
 }
 
 void SPLASHSCREEN::TIMER() {
     m_timer->stop();
+    if (m_pausing) {
+        m_closeAfterPause = true;
+        return;
+    }
     close(); // deletes itself
 }
 

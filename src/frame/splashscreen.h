@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QPixmap>
 
+class QEventLoop;
 class QLabel;
 class QTimer;
 
@@ -15,11 +16,20 @@ class SPLASHSCREEN : public QDialog {
     // Fills the text: the product title centred in 20 characters, a line
     // feed, the descriptive title in capitals.
     void POSTINIT();
-    // Shows the splash centred and topmost, starts the 3-second timer, paints
-    // once and then holds the thread for `pauseMs` (2000 at start-up).
+    // Shows the splash centred and topmost, starts the 3-second timer, waits
+    // until its picture is on the screen and then holds start-up for
+    // `pauseMs` (2000 at start-up). During the pause the window events are
+    // served, so that the splash repaints when it must; the user's input waits.
     void SHOW(int pauseMs = 2000);
-    // The timer's end: the splash destroys itself.
+    // The timer's end: the splash destroys itself (after the pause, if it
+    // comes during one).
     void TIMER();
+    // Whether the splash has been painted on the screen.
+    bool painted() const { return m_painted; }
+
+    // How long SHOW waits at most for a window manager to put the splash on
+    // the screen before the pause starts regardless.
+    static constexpr int paintWaitMs = 800;
 
     QLabel* SPLASHTEXT() const { return m_text; }
     QTimer* closeTimer() const { return m_timer; }
@@ -28,8 +38,19 @@ class SPLASHSCREEN : public QDialog {
     static QPixmap picture();
     static QString splashText();
 
+  signals:
+    // The pause begins.
+    void pausing();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
   private:
     QLabel* m_picture = nullptr;
     QLabel* m_text = nullptr;
     QTimer* m_timer = nullptr;
+    bool m_painted = false;
+    bool m_pausing = false;
+    bool m_closeAfterPause = false;
+    QEventLoop* m_paintLoop = nullptr;
 };
