@@ -110,19 +110,25 @@ QString alreadyRunningText() {
 
 namespace {
 
-// Texts of Qt's dialogs that its Turkish catalogue leaves in English.
+// Texts of Qt's dialogs that its Turkish catalogue leaves in English. Some it
+// has, but under the name of the class that used them before: the file
+// dialog's words for a folder, a drive or an unknown file.
 class MissingQtTexts : public QTranslator {
   public:
-    using QTranslator::QTranslator;
+    MissingQtTexts(const QTranslator* catalogue, QObject* parent)
+        : QTranslator(parent), m_catalogue(catalogue) {}
     bool isEmpty() const override { return false; }
     QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
                       int n = -1) const override {
-        Q_UNUSED(disambiguation);
-        Q_UNUSED(n);
         if (qstrcmp(context, "QFontDialog") == 0 && qstrcmp(sourceText, "Stri&keout") == 0)
             return QStringLiteral("Üs&tü çizili");
+        if (qstrcmp(context, "QAbstractFileIconProvider") == 0)
+            return m_catalogue->translate("QFileDialog", sourceText, disambiguation, n);
         return {};
     }
+
+  private:
+    const QTranslator* m_catalogue;
 };
 
 } // namespace
@@ -137,7 +143,7 @@ bool installQtTranslations() {
     }
     QCoreApplication::installTranslator(loaded);
     // Asked first: fills the gaps of Qt's own catalogue.
-    QCoreApplication::installTranslator(new MissingQtTexts(qApp));
+    QCoreApplication::installTranslator(new MissingQtTexts(loaded, qApp));
     translator = loaded;
     return true;
 }

@@ -8,9 +8,12 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -18,6 +21,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -57,6 +63,75 @@ QMessageBox::Icon toQtIcon(Icon icon) {
         break;
     }
     return QMessageBox::NoIcon;
+}
+
+// The language of the program's windows, for the standard dialogs' own words
+// and figures.
+QLocale turkish() {
+    return QLocale(QLocale::Turkish, QLocale::Turkey);
+}
+
+// While a standard file dialog exists, Qt's default locale is Turkish: the
+// dialog and the file types it lists (which Qt names in the default locale)
+// speak the dialog's language. The program's own figures never go through
+// QLocale, and the fixed default comes back when the dialog is gone (and with
+// it the thread that reads the file types).
+class DialogLocale {
+  public:
+    DialogLocale() : m_previous(QLocale()) { QLocale::setDefault(turkish()); }
+    ~DialogLocale() { QLocale::setDefault(m_previous); }
+    DialogLocale(const DialogLocale&) = delete;
+    DialogLocale& operator=(const DialogLocale&) = delete;
+
+  private:
+    QLocale m_previous;
+};
+
+// Qt writes the sizes and dates of the file list in the user's locale, whatever
+// the default says: this proxy writes them the Turkish way.
+class TurkishFileDetails : public QIdentityProxyModel {
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid() ||
+            (index.column() != 1 && index.column() != 3))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QFileInfo info = files->fileInfo(source);
+        if (index.column() == 1) {
+            if (!info.isFile()) return QIdentityProxyModel::data(index, role);
+            return turkish().formattedDataSize(info.size());
+        }
+        const QDateTime modified = files->lastModified(source);
+        if (!modified.isValid()) return QIdentityProxyModel::data(index, role);
+        return turkish().toString(modified, QLocale::ShortFormat);
+    }
+};
+
+// Widens the file list's columns to their captions and the longest text shown,
+// and, when asked, the dialog so that they all fit (within the screen).
+void fitFileColumns(QFileDialog* dialog, bool widenDialog) {
+    auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!tree || !tree->model()) return;
+    QHeaderView* header = tree->header();
+    int total = 0;
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c)) continue;
+        // The larger of the caption and the widest text shown; never narrower.
+        const int before = header->sectionSize(c);
+        tree->resizeColumnToContents(c);
+        if (header->sectionSize(c) < before) header->resizeSection(c, before);
+        total += header->sectionSize(c);
+    }
+    if (!widenDialog) return;
+    const int missing = total - tree->viewport()->width();
+    if (missing <= 0) return;
+    int width = dialog->width() + missing;
+    if (const QScreen* screen = dialog->screen())
+        width = std::min(width, screen->availableGeometry().width());
+    if (width > dialog->width()) dialog->resize(width, dialog->height());
 }
 
 Reply safeReply(Buttons buttons) {
@@ -138,7 +213,12 @@ QString plainFileName(const QString& name) {
 }
 
 FileDialogResult QtUiServices::fileDialog(QWidget* owner, const FileDialogRequest& request) {
+    const DialogLocale locale;
+    bool firstFolder = true; // the user has not gone to another folder yet
     QFileDialog dialog(owner, request.caption, request.folder);
+    // Qt's own dialog, not the desktop's: it speaks the program's language.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setProxyModel(new TurkishFileDetails(&dialog));
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (request.folderOnly) {
@@ -162,6 +242,24 @@ FileDialogResult QtUiServices::fileDialog(QWidget* owner, const FileDialogReques
             if (plain != text) name->setText(plain);
         });
     }
+    // The columns show their captions and texts whole. The sizes and types
+    // of the list come in after the folder's names: the columns are fitted
+    // again as they do, and until the user goes to another folder, the dialog
+    // widens with them (never beyond the screen).
+    QTimer fit;
+    fit.setSingleShot(true);
+    fit.setInterval(0);
+    QObject::connect(&fit, &QTimer::timeout, &dialog,
+                     [&dialog, &firstFolder] { fitFileColumns(&dialog, firstFolder); });
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog,
+                     [&firstFolder] { firstFolder = false; });
+    if (auto* files = dialog.findChild<QFileSystemModel*>()) {
+        const auto refit = [&fit] { fit.start(); };
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, &fit, refit);
+        QObject::connect(files, &QAbstractItemModel::dataChanged, &fit, refit);
+        QObject::connect(files, &QAbstractItemModel::rowsInserted, &fit, refit);
+    }
+    fit.start(); // once the dialog is shown and laid out
     FileDialogResult result;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
     result.accepted = true;

@@ -29,8 +29,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -39,7 +44,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -336,6 +343,87 @@ TEST_F(Desktop, TheStandardDialogsSpeakTurkish) {
                        expectNoEnglish(d, "save dialog");
                        saveShot(d->grab(), QStringLiteral("save-dialog"));
                    });
+}
+
+// The open dialog's list of a folder with a data file, a text file and a
+// folder: sizes, types and dates written the Turkish way, every column whole
+// at the size the dialog opens with; the program's fixed conventions back
+// once it is closed.
+TEST_F(Desktop, TheOpenDialogListsFilesTheTurkishWayWithItsColumnsWhole) {
+    const QString listed = folder + QStringLiteral("/liste");
+    ASSERT_TRUE(QDir().mkpath(listed + QStringLiteral("/Raporlar")));
+    const QDateTime when(QDate(2026, 12, 17), QTime(23, 37, 15));
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(listed + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        ASSERT_TRUE(file.flush());
+        ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    QByteArray binary;
+    for (int i = 0; i < 16600; ++i)
+        binary.append(char(i % 256));
+    write(QStringLiteral("ORNEK.TVD"), binary);
+    write(QStringLiteral("rapor.txt"), "abc");
+    // The program's fixed conventions, as start-up sets them.
+    QLocale::setDefault(QLocale::c());
+
+    ui::FileDialogRequest open;
+    open.caption = QStringLiteral("Aç");
+    open.folder = listed;
+    QMap<QString, QStringList> rows;
+    withRealDialog([&] { ui::services().fileDialog(shell.get(), open); },
+                   [&](QDialog* d) {
+                       auto* tree = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+                       ASSERT_NE(tree, nullptr);
+                       QAbstractItemModel* model = tree->model();
+                       // The names come first, their types a little later.
+                       auto complete = [&] {
+                           const QModelIndex root = tree->rootIndex();
+                           if (model->rowCount(root) < 3) return false;
+                           for (int r = 0; r < model->rowCount(root); ++r)
+                               if (model->index(r, 2, root).data().toString().isEmpty()) return false;
+                           return true;
+                       };
+                       QElapsedTimer clock;
+                       clock.start();
+                       while (!complete() && clock.elapsed() < 20000)
+                           QTest::qWait(10);
+                       ASSERT_TRUE(complete());
+                       // The columns and the dialog have been fitted to them.
+                       QTest::qWait(50);
+                       const QModelIndex root = tree->rootIndex();
+                       QHeaderView* header = tree->header();
+                       const QFontMetrics fm(tree->font());
+                       for (int r = 0; r < model->rowCount(root); ++r) {
+                           QStringList cells;
+                           for (int c = 0; c < 4; ++c) {
+                               const QString text = model->index(r, c, root).data().toString();
+                               cells << text;
+                               if (c > 0) {
+                                   EXPECT_GE(header->sectionSize(c), fm.horizontalAdvance(text) + 6)
+                                       << "column " << c << " cuts " << text.toStdString();
+                               }
+                           }
+                           rows.insert(cells.takeFirst(), cells);
+                       }
+                       for (int c = 0; c < 4; ++c)
+                           EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c))
+                               << "caption of column " << c
+                               << " cut: " << model->headerData(c, Qt::Horizontal).toString().toStdString();
+                       const int last = header->logicalIndex(header->count() - 1);
+                       EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last),
+                                 tree->viewport()->width());
+                       saveShot(d->grab(), QStringLiteral("open-dialog-list"));
+                   });
+    auto row = [&](const char* name) {
+        return rows.value(QString::fromUtf8(name)).join(" | ").toStdString();
+    };
+    EXPECT_EQ(row("ORNEK.TVD"), "16,21 KiB | bilinmeyen | 17.12.2026 23:37");
+    EXPECT_EQ(row("rapor.txt"), "3 bayt | düz metin belgesi | 17.12.2026 23:37");
+    EXPECT_EQ(rows.value(QStringLiteral("Raporlar")).value(1).toStdString(), "Klasör");
+    // The program's own conventions hold again.
+    EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral("."));
 }
 
 } // namespace
