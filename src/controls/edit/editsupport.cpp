@@ -7,9 +7,11 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStyleHints>
 
 namespace edit {
@@ -148,6 +150,22 @@ QList<QChar> typedCharacters(const QString& text) {
     for (const QChar ch : text)
         if (ch.isPrint()) typed << ch;
     return typed;
+}
+
+bool typeSelectionOnMiddleClick(QLineEdit* edit, const QMouseEvent* event,
+                                const std::function<void(const QString&)>& type) {
+    if (event->button() != Qt::MiddleButton) return false;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && edit->rect().contains(event->position().toPoint())) {
+        edit->deselect();
+        type(clipboard->text(QClipboard::Selection));
+    }
+    return true;
+}
+
+void typeCommittedText(QInputMethodEvent* event, const std::function<void(const QString&)>& type) {
+    type(event->commitString());
+    event->accept();
 }
 
 bool openUrl(const QUrl& url) {

@@ -12,9 +12,11 @@
 #include <functional>
 
 class QAction;
+class QInputMethodEvent;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
+class QMouseEvent;
 
 namespace edit {
 
@@ -59,6 +61,15 @@ QMenu* keyedEditMenu(QLineEdit* edit, const std::function<void(const QString&)>&
 bool textSafeKey(const QKeyEvent* event);
 // The characters of a text that typing could give, one keystroke each.
 QList<QChar> typedCharacters(const QString& text);
+// For the same edits, the other ways text reaches them. A middle button
+// release types the selection clipboard's text through `type`, like a paste,
+// when it falls inside the edit; true when the event was the middle button's
+// (taken whether or not anything was typed).
+bool typeSelectionOnMiddleClick(QLineEdit* edit, const QMouseEvent* event,
+                                const std::function<void(const QString&)>& type);
+// What an input method commits is typed through `type`; its composing text is
+// not shown. The event is taken.
+void typeCommittedText(QInputMethodEvent* event, const std::function<void(const QString&)>& type);
 
 // Hands a URL to the desktop's opener; true when it was taken.
 bool openUrl(const QUrl& url);

@@ -10,7 +10,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -276,15 +275,9 @@ void RIGHTSLE::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void RIGHTSLE::mouseReleaseEvent(QMouseEvent* event) {
-    if (mode() == Mode::Number && event->button() == Qt::MiddleButton) {
-        // The selection clipboard's text is typed, like a paste.
-        QClipboard* clipboard = QGuiApplication::clipboard();
-        if (clipboard->supportsSelection() && rect().contains(event->position().toPoint())) {
-            deselect();
-            typeText(clipboard->text(QClipboard::Selection));
-        }
+    if (mode() == Mode::Number &&
+        typeSelectionOnMiddleClick(this, event, [this](const QString& text) { typeText(text); }))
         return;
-    }
     QLineEdit::mouseReleaseEvent(event);
 }
 
@@ -315,10 +308,7 @@ void RIGHTSLE::inputMethodEvent(QInputMethodEvent* event) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
-    // What an input method commits is typed through the engine; its
-    // composing text is not shown in the number.
-    typeText(event->commitString());
-    event->accept();
+    typeCommittedText(event, [this](const QString& text) { typeText(text); });
 }
 
 } // namespace edit

@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -148,15 +147,8 @@ void ULK_SLE::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void ULK_SLE::mouseReleaseEvent(QMouseEvent* event) {
-    if (masked() && event->button() == Qt::MiddleButton) {
-        // The selection clipboard's text is typed, like a paste.
-        QClipboard* clipboard = QGuiApplication::clipboard();
-        if (clipboard->supportsSelection() && rect().contains(event->position().toPoint())) {
-            deselect();
-            typeText(clipboard->text(QClipboard::Selection));
-        }
+    if (masked() && typeSelectionOnMiddleClick(this, event, [this](const QString& text) { typeText(text); }))
         return;
-    }
     QLineEdit::mouseReleaseEvent(event);
 }
 
@@ -187,9 +179,7 @@ void ULK_SLE::inputMethodEvent(QInputMethodEvent* event) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
-    // What an input method commits is typed through the engine.
-    typeText(event->commitString());
-    event->accept();
+    typeCommittedText(event, [this](const QString& text) { typeText(text); });
 }
 
 } // namespace edit
