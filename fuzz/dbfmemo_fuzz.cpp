@@ -1,9 +1,9 @@
 // The dBASE III reader with a memo file: the input is a table and its memo
 // file (two bytes giving the table's length, the table, then the memo file).
-// Every field of every record is read, then one memo is written (and, for
-// some inputs, saved).
+// Every field of every record is read (with its deleted mark), then one memo
+// is written (and, for some inputs, saved).
+#include "dbfread.h"
 #include "fuzztemp.h"
-#include "platform/core/dbftable.h"
 #include "platform/core/savefile.h"
 
 #include <algorithm>
@@ -18,13 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     talvorfuzz::writeInput(QStringLiteral("F.DBT"), data + 2 + tableSize, size - 2 - tableSize);
     DbfTable table;
     if (!table.open(path, DbfTable::OpenMode::Shared)) return 0;
-    for (int n = 1; n <= table.recCount(); ++n) {
-        table.goTo(n);
-        for (int f = 1; f <= table.fieldCount(); ++f) {
-            (void)table.fieldGet(f);
-            (void)table.value(f);
-        }
-    }
+    talvorfuzz::readEveryRecord(table);
     for (int f = 1; f <= table.fieldCount(); ++f) {
         if (table.fields().at(f - 1).type != 'M') continue;
         table.goTo(table.recCount());
