@@ -1,4 +1,5 @@
 #include "controls/kit/qeltrayobject.h"
+#include "trayreceiver.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -51,21 +52,6 @@ QIcon colourIcon(const QColor& colour) {
     p.fill(colour);
     return QIcon(p);
 }
-
-class Receiver : public QWidget {
-  public:
-    QList<QList<quint32>> received;
-
-  protected:
-    bool event(QEvent* e) override {
-        if (e->type() == QELTrayEvent::type()) {
-            auto* t = static_cast<QELTrayEvent*>(e);
-            received.append({t->message(), t->wParam(), t->lParam()});
-            return true;
-        }
-        return QWidget::event(e);
-    }
-};
 
 } // namespace
 
@@ -227,7 +213,7 @@ TEST(Tray, TheRealDesktopLetsGoOfTheIconWhenTheAreaGoes) {
     QtTrayDesktop real([&area] { return area; });
     TrayDesktop* previous = setTrayDesktop(&real);
     {
-        Receiver window;
+        kittest::TrayReceiver window;
         QELTRAYOBJECT tray(&window, QVariant::fromValue(colourIcon(Qt::red)), QString("Talvor"));
         ASSERT_TRUE(tray.SHOW());
         EXPECT_TRUE(tray.ISVISIBLE());
@@ -277,7 +263,7 @@ TEST(Tray, TheRealTrayOffscreenRefusesTheIconQuietly) {
 }
 
 TEST(Tray, TheCallBackMessageIsAPostedEvent) {
-    Receiver window;
+    kittest::TrayReceiver window;
     QCoreApplication::postEvent(&window, new QELTrayEvent(0x8002, 0, 0x202));
     EXPECT_TRUE(window.received.isEmpty());
     QCoreApplication::sendPostedEvents(&window, QELTrayEvent::type());

@@ -3,6 +3,7 @@
 // (openbox) and a panel with a system tray (tint2), runs on Qt's xcb platform
 // and stops all of them at the end. The tests show the icon, click it, take the
 // panel away and bring it back.
+#include "../trayreceiver.h"
 #include "controls/kit/qeltrayobject.h"
 
 #include <QApplication>
@@ -157,21 +158,6 @@ SessionProgram* newPanel() {
     return new SessionProgram(QStringLiteral("tint2"), {"-c", config});
 }
 
-class Receiver : public QWidget {
-  public:
-    QList<QList<quint32>> received;
-
-  protected:
-    bool event(QEvent* e) override {
-        if (e->type() == QELTrayEvent::type()) {
-            auto* t = static_cast<QELTrayEvent*>(e);
-            received.append({t->message(), t->wParam(), t->lParam()});
-            return true;
-        }
-        return QWidget::event(e);
-    }
-};
-
 QIcon magentaIcon() {
     QPixmap p(32, 32);
     p.fill(QColor(kIconColour));
@@ -193,7 +179,7 @@ TEST(TrayOnAPanel, TheIconIsShownClickedLostWithThePanelAndShownAgain) {
     ASSERT_TRUE(panel->start()) << "tint2 did not start";
     ASSERT_TRUE(processUntil(panelReady)) << "the panel's notification area did not appear";
 
-    Receiver window;
+    kittest::TrayReceiver window;
     window.setWindowTitle(QStringLiteral("Talvor"));
     QELTRAYOBJECT tray(&window, QVariant::fromValue(magentaIcon()), QStringLiteral("Talvor hesap"));
     ASSERT_TRUE(tray.SHOW());
