@@ -4,10 +4,10 @@
 // last editor closes.
 #include "analysis/analysiscommands.h"
 #include "analysis/tercihlerwin.h"
+#include "appraisalfixture.h"
 #include "editor/padprint.h"
 #include "editor/padtext.h"
 #include "editor/standardpadmenu.h"
-#include "editorfixture.h"
 #include "frame/emptyshellmenu.h"
 #include "frame/kvcontrols.h"
 #include "frame/toneplayer.h"
@@ -40,21 +40,7 @@ int pdfPages(const QString& file) {
 
 } // namespace
 
-class EditorScenario : public EditorFixture {
-  protected:
-    void SetUp() override {
-        EditorFixture::SetUp();
-        analysis = new AnalysisCommands(shell.get(), shell.get());
-        shell->addCommandProvider(analysis);
-    }
-    void TearDown() override {
-        EditorFixture::TearDown();
-        talvor::state().resetDataModel();
-        talvor::state().oVeriDosyasi.reset();
-        talvor::state().cVeriDosyasi.clear();
-    }
-    AnalysisCommands* analysis = nullptr;
-};
+class EditorScenario : public AppraisalFixture {};
 
 TEST_F(EditorScenario, AppraisalReportIsEditedSavedPrintedAndClosed) {
     const QString data = path("CIFTLIK.TVD");
@@ -63,17 +49,7 @@ TEST_F(EditorScenario, AppraisalReportIsEditedSavedPrintedAndClosed) {
     ASSERT_TRUE(shell->DOOPENFILE(data));
 
     ToneRecorderGuard tones;
-    ui->pushDialog([](QDialog* d) {
-        auto* w = static_cast<TERCIHLER_WIN*>(d);
-        w->OTPTABCONTROL1_PAGE1->ODCSLE_CFO->setText(QStringLiteral("10"));
-        w->OTPTABCONTROL1_PAGE1->ODCSLE_IYS->setText(QStringLiteral("1"));
-        w->OTPTABCONTROL1_PAGE1->ODCCBPBR->setEditText(QStringLiteral("   TL"));
-        for (KVCHECKBOX* box : w->OTPTABCONTROL1_PAGE2->sectionBoxes())
-            box->setChecked(true);
-        w->PBTAMAM();
-        return w->result();
-    });
-    ASSERT_TRUE(shell->runCommand(QStringLiteral("EHESAPLAR"), EMPTYSHELLMENU::Economics));
+    ASSERT_TRUE(appraiseWithEverySection());
     const QString report = talvor::state().cRaporDosya;
     ASSERT_FALSE(report.isEmpty());
     const QByteArray reportBytes = readBytes(report);

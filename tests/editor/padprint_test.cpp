@@ -3,10 +3,10 @@
 // name), and what the user is told when it takes nothing.
 #include "analysis/analysiscommands.h"
 #include "analysis/tercihlerwin.h"
+#include "appraisalfixture.h"
 #include "editor/padprint.h"
 #include "editor/padtext.h"
 #include "editor/standardpadmenu.h"
-#include "editorfixture.h"
 #include "frame/emptyshellmenu.h"
 #include "frame/kvcontrols.h"
 #include "frame/sampledata.h"
@@ -51,7 +51,7 @@ std::string firstDifference(const QStringList& printed, const QStringList& expec
 
 } // namespace
 
-class PrintService : public EditorFixture {
+class PrintService : public AppraisalFixture {
   protected:
     // Whether the scheduler runs before the program starts.
     virtual bool serviceUpAtStart() const { return true; }
@@ -62,15 +62,10 @@ class PrintService : public EditorFixture {
             QString error;
             ASSERT_TRUE(cups->start(&error)) << error.toStdString();
         }
-        EditorFixture::SetUp();
-        analysis = new AnalysisCommands(shell.get(), shell.get());
-        shell->addCommandProvider(analysis);
+        AppraisalFixture::SetUp();
     }
     void TearDown() override {
-        EditorFixture::TearDown();
-        talvor::state().resetDataModel();
-        talvor::state().oVeriDosyasi.reset();
-        talvor::state().cVeriDosyasi.clear();
+        AppraisalFixture::TearDown();
         cups.reset();
     }
 
@@ -109,17 +104,7 @@ class PrintService : public EditorFixture {
         }
         if (!shell->DOOPENFILE(data)) return nullptr;
         ToneRecorderGuard tones;
-        ui->pushDialog([](QDialog* d) {
-            auto* w = static_cast<TERCIHLER_WIN*>(d);
-            w->OTPTABCONTROL1_PAGE1->ODCSLE_CFO->setText(QStringLiteral("10"));
-            w->OTPTABCONTROL1_PAGE1->ODCSLE_IYS->setText(QStringLiteral("1"));
-            w->OTPTABCONTROL1_PAGE1->ODCCBPBR->setEditText(QStringLiteral("   TL"));
-            for (KVCHECKBOX* box : w->OTPTABCONTROL1_PAGE2->sectionBoxes())
-                box->setChecked(true);
-            w->PBTAMAM();
-            return w->result();
-        });
-        if (!shell->runCommand(QStringLiteral("EHESAPLAR"), EMPTYSHELLMENU::Economics)) return nullptr;
+        if (!appraiseWithEverySection()) return nullptr;
         if (talvor::state().cRaporDosya.isEmpty()) return nullptr;
         if (!shell->runCommand(QStringLiteral("WNOTEPAD"), EMPTYSHELLMENU::ReportEditor)) return nullptr;
         return commands->aPadWindows().value(0);
@@ -132,7 +117,6 @@ class PrintService : public EditorFixture {
     }
 
     std::unique_ptr<PrivateCups> cups;
-    AnalysisCommands* analysis = nullptr;
 };
 
 TEST_F(PrintService, TheSampleReportPrintsEveryRowOnOneLineOfAnA4Page) {
