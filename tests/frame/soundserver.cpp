@@ -1,9 +1,10 @@
 #include "soundserver.h"
 
+#include "serviceprocess.h"
+
 #include "frame/toneplayer.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QThread>
@@ -67,11 +68,7 @@ SoundServer::~SoundServer() {
     }
     if (m_server.state() != QProcess::NotRunning) {
         resume();
-        m_server.terminate();
-        if (!m_server.waitForFinished(10000)) {
-            m_server.kill();
-            m_server.waitForFinished(5000);
-        }
+        servicetest::stopProcess(m_server);
     }
     // A playback that hung on the server ends with it.
     waitForIdleDevice(60000);
@@ -113,14 +110,7 @@ bool SoundServer::run(const QString& program, const QStringList& arguments, int 
 }
 
 bool SoundServer::start() {
-    if (!m_dir.isValid()) {
-        m_error = QStringLiteral("no temporary folder");
-        return false;
-    }
-    for (const char* sub : {"home/.config", "runtime", "state"})
-        QDir(m_dir.path()).mkpath(QString::fromLatin1(sub));
-    QFile::setPermissions(m_dir.filePath(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!servicetest::prepareFolder(m_dir, {"home/.config", "runtime", "state"}, &m_error)) return false;
     QFile conf(m_dir.filePath(QStringLiteral("client.conf")));
     if (!conf.open(QIODevice::WriteOnly) || conf.write("autospawn = no\n") < 0) {
         m_error = QStringLiteral("cannot write the client configuration");

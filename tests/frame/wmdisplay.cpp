@@ -1,31 +1,21 @@
 #include "wmdisplay.h"
 
-#include <QDir>
+#include "serviceprocess.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QtEndian>
 #include <sys/mman.h>
 
-namespace {
-
-void stop(QProcess& p) {
-    if (p.state() == QProcess::NotRunning) return;
-    p.terminate();
-    if (!p.waitForFinished(10000)) {
-        p.kill();
-        p.waitForFinished(5000);
-    }
-}
-
-} // namespace
+using servicetest::stopProcess;
 
 WmDisplay::WmDisplay() = default;
 
 WmDisplay::~WmDisplay() {
-    stop(m_manager);
+    stopProcess(m_manager);
     if (m_map) ::munmap(m_map, size_t(m_mapSize));
-    stop(m_server);
+    stopProcess(m_server);
 }
 
 QProcessEnvironment WmDisplay::environment() const {
@@ -52,23 +42,17 @@ QProcessEnvironment WmDisplay::environment() const {
 }
 
 bool WmDisplay::start() {
-    if (!m_dir.isValid()) {
-        m_error = QStringLiteral("no temporary folder");
+    if (!servicetest::prepareFolder(m_dir, {"home/.config", "home/.cache", "runtime"}, &m_error))
         return false;
-    }
-    for (const char* sub : {"home/.config", "home/.cache", "runtime"})
-        QDir(m_dir.path()).mkpath(QString::fromLatin1(sub));
-    QFile::setPermissions(m_dir.filePath(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // Servers started at the same moment by other tests can get in each
     // other's way while they choose their display: then another try.
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (startOnce()) return true;
-        stop(m_manager);
+        stopProcess(m_manager);
         if (m_map) ::munmap(m_map, size_t(m_mapSize));
         m_map = nullptr;
         m_pixels = nullptr;
-        stop(m_server);
+        stopProcess(m_server);
     }
     return false;
 }
