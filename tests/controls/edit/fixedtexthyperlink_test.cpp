@@ -3,10 +3,9 @@
 #include "controls/edit/editsupport.h"
 #include "controls/edit/fixedtexthyperlink.h"
 #include "edittesthelpers.h"
+#include "linkclicks.h"
 #include "testmain.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -19,39 +18,15 @@ TEST(HyperlinkRule, ClicksOpenOnlyWhatTheLinkRuleAllows) {
         opened << url;
         return true;
     });
-    const QString dir = talvortest::tempDir();
-    const QString document = dir + QStringLiteral("/notlar.txt");
-    const QString launcher = dir + QStringLiteral("/Belge.DESKTOP");
-    for (const QString& path : {document, launcher}) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Desktop Entry]\nType=Application\nExec=sh\n");
-    }
-    const QString previousFolder = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir));
-
     QWidget window;
     auto* link = new FIXEDTEXTHYPERLINK(&window, 1, {10, 10}, {200, 20}, QStringLiteral("Bağlantı"));
     window.show();
-    struct Case {
-        QString link;
-        QUrl opened; // empty: nothing opens
-    };
-    const Case cases[] = {
-        {QStringLiteral("notlar.txt"), QUrl()}, // relative to the current folder
-        {launcher, QUrl()},
-        {QUrl::fromLocalFile(launcher).toString(), QUrl()},
-        {QStringLiteral("mailto:a@example.org?Attach=/etc/passwd"), QUrl()},
-        {document, QUrl::fromLocalFile(document)},
-        {QStringLiteral("www.example.org"), QUrl(QStringLiteral("http://www.example.org"))},
-    };
-    for (const Case& c : cases) {
+    talvortest::expectClicksFollowTheLinkRule([&](const QString& target) {
         opened.clear();
-        link->LINK = c.link;
+        link->LINK = target;
         QTest::mouseClick(link, Qt::LeftButton);
-        EXPECT_EQ(opened, c.opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{c.opened}) << c.link.toStdString();
-    }
-    QDir::setCurrent(previousFolder);
+        return opened;
+    });
 }
 
 } // namespace

@@ -3,11 +3,10 @@
 #include "controls/kit/qelhyperlink.h"
 #include "controls/kit/qkaddon.h"
 #include "kittest.h"
+#include "linkclicks.h"
 #include "testmain.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPointer>
 #include <QTest>
@@ -314,6 +313,8 @@ TEST(Hyperlink, ClickCallsTheOwnerOrOpensTheTarget) {
 }
 
 TEST(Hyperlink, OnlyAllowedTargetsAreOpened) {
+    // The kit's names for the libraries' link rule give the rule's answers (the
+    // rule's own cases are tested with the platform).
     const QString plain = fileWithMode("belge.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString program = fileWithMode("calistir.sh", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     struct Case {
@@ -321,25 +322,12 @@ TEST(Hyperlink, OnlyAllowedTargetsAreOpened) {
         QUrl expected;
     };
     const QList<Case> cases = {
-        {"http://example.org/a?b=1", QUrl("http://example.org/a?b=1")},
-        {"HTTPS://Example.org", QUrl("HTTPS://Example.org")},
-        {"  https://example.org/  ", QUrl("https://example.org/")},
         {"www.example.org", QUrl("http://www.example.org")},
         {"mailto:bilgi@example.org", QUrl("mailto:bilgi@example.org")},
         {plain, QUrl::fromLocalFile(plain)},
-        {QUrl::fromLocalFile(plain).toString(), QUrl::fromLocalFile(plain)},
         {program, QUrl()},
-        {QUrl::fromLocalFile(program).toString(), QUrl()},
-        {talvortest::tempDir(), QUrl()},
-        {"/yok/boyle/bir/dosya.txt", QUrl()},
-        {"belge.txt", QUrl()},
         {"calc.exe", QUrl()},
-        {"cmd /c del *.*", QUrl()},
         {"javascript:alert(1)", QUrl()},
-        {"ftp://example.org/", QUrl()},
-        {"http://", QUrl()},
-        {"mailto:", QUrl()},
-        {"", QUrl()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(hyperlinkUrl(c.target), c.expected) << c.target.toStdString();
@@ -350,35 +338,16 @@ TEST(Hyperlink, OnlyAllowedTargetsAreOpened) {
 }
 
 TEST(Hyperlink, ClicksOpenOnlyWhatTheLinkRuleAllows) {
-    // The rule is the libraries' one (tested with the platform); a click goes through it.
-    const QString document = fileWithMode("notlar.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QString launcher = fileWithMode("Belge.DESKTOP", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QString previousFolder = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(QFileInfo(document).path()));
     OpenerRecorder opener;
     Owner owner;
     QELHYPERLINK link(&owner, 5, {0, 0}, {5, 5});
     link.setCAPTION(QString("Bağlantı"));
-    struct Case {
-        QString action;
-        QUrl opened; // empty: nothing opens
-    };
-    const Case cases[] = {
-        {"notlar.txt", QUrl()}, // relative to the current folder
-        {launcher, QUrl()},
-        {QUrl::fromLocalFile(launcher).toString(), QUrl()},
-        {"mailto:a@example.org?%61ttachment=/etc/passwd", QUrl()},
-        {document, QUrl::fromLocalFile(document)},
-        {"mailto:a@example.org?subject=Rapor", QUrl("mailto:a@example.org?subject=Rapor")},
-    };
-    for (const Case& c : cases) {
+    talvortest::expectClicksFollowTheLinkRule([&](const QString& target) {
         opener.opened.clear();
-        link.setACTION(c.action);
+        link.setACTION(target);
         QTest::mouseClick(&link, Qt::LeftButton);
-        EXPECT_EQ(opener.opened, c.opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{c.opened})
-            << c.action.toStdString();
-    }
-    QDir::setCurrent(previousFolder);
+        return opener.opened;
+    });
 }
 
 TEST(Hyperlink, AnOwnerThatClosesItselfInTheCallBackIsSafe) {
