@@ -33,6 +33,18 @@ struct Recorder {
     }
 };
 
+// A Recorder that also keeps the URLs handed to the desktop's opener, which
+// takes each of them.
+struct UrlRecorder : Recorder {
+    QList<QUrl> opened;
+    UrlRecorder() {
+        edit::setUrlHook([this](const QUrl& url) {
+            opened << url;
+            return true;
+        });
+    }
+};
+
 // One key of a table ("BS", "DEL", "HOME", "END", "LEFT", "RIGHT" or one
 // character) typed into a widget.
 inline void typeKey(QWidget* widget, const QString& key) {

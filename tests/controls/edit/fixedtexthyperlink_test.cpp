@@ -12,12 +12,8 @@
 namespace {
 
 TEST(HyperlinkRule, ClicksOpenOnlyWhatTheLinkRuleAllows) {
-    edittest::Recorder recorder;
-    QList<QUrl> opened;
-    edit::setUrlHook([&](const QUrl& url) {
-        opened << url;
-        return true;
-    });
+    edittest::UrlRecorder recorder;
+    QList<QUrl>& opened = recorder.opened;
     QWidget window;
     auto* link = new FIXEDTEXTHYPERLINK(&window, 1, {10, 10}, {200, 20}, QStringLiteral("Bağlantı"));
     window.show();

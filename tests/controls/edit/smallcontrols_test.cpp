@@ -200,12 +200,8 @@ TEST(Hyperlink, LinkUrlsAllowOnlySafeTargets) {
 }
 
 TEST(Hyperlink, PressOpensTheLinkOnceOrTheCaption) {
-    edittest::Recorder recorder;
-    QList<QUrl> opened;
-    edit::setUrlHook([&](const QUrl& url) {
-        opened << url;
-        return true;
-    });
+    edittest::UrlRecorder recorder;
+    QList<QUrl>& opened = recorder.opened;
     QWidget window;
     auto* link =
         new FIXEDTEXTHYPERLINK(&window, 1, {10, 10}, {200, 20}, QStringLiteral("https://example.org/"));
