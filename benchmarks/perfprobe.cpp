@@ -100,8 +100,13 @@ int main(int argc, char** argv) {
         auto& s = talvor::state();
         // Every row changed, so that the save rewrites every record.
         for (talvor::ItemTable* t : {&s.aYatMas, &s.aIsMas, &s.aIsGel, &s.aSeri})
-            for (talvor::ItemRow& row : *t)
-                if (!row[1].isEmpty()) row.set(1, QString(row[1]).replace(0, 1, QLatin1Char('x')));
+            for (talvor::ItemRow& row : *t) {
+                // The field read once, its first character replaced.
+                QString text = row[1];
+                if (text.isEmpty()) continue;
+                text[0] = QLatin1Char('x');
+                row.set(1, text);
+            }
         s.lYatMasDeg = s.lIsMasDeg = s.lIsGelDeg = s.lSeriDeg = true;
         clock.start();
         if (!MATSTODBF()) refuse(QStringLiteral("save failed"));

@@ -2,17 +2,73 @@
 
 #include "platform/core/codepage.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdlib>
+#include <cstring>
 #include <new>
+#include <sys/mman.h>
 
 static_assert(sizeof(talvor::ItemRow) <= 40,
               "a loaded row stays as small as a pointer, an offset and a list");
 
 namespace talvor {
 
+namespace {
+// Blocks of changes start small and double up to huge pages, which the
+// system is asked to back as such (tens of megabytes of changes then cost a
+// few page faults, not thousands).
+constexpr qsizetype kFirstBlock = qsizetype(16) << 10;
+constexpr qsizetype kHugeBlock = qsizetype(2) << 20;
+constexpr qsizetype kLengthBytes = 2;
+} // namespace
+
+ItemRecords::Changes::~Changes() {
+    for (char* block : m_blocks)
+        std::free(block);
+}
+
+char* ItemRecords::Changes::room(qsizetype size) {
+    const qsizetype need = kLengthBytes + size;
+    if (m_blocks.isEmpty() || m_room - m_used < need) {
+        const qsizetype next = m_blocks.isEmpty() ? kFirstBlock : std::min(m_room * 2, kHugeBlock);
+        const qsizetype bytes = std::max(next, need);
+        char* block = nullptr;
+        if (bytes == kHugeBlock) {
+            block = static_cast<char*>(std::aligned_alloc(size_t(kHugeBlock), size_t(kHugeBlock)));
+            if (block) ::madvise(block, size_t(kHugeBlock), MADV_HUGEPAGE);
+        } else {
+            block = static_cast<char*>(std::malloc(size_t(bytes)));
+        }
+        if (!block) throw std::bad_alloc();
+        m_blocks.append(block);
+        m_room = bytes;
+        m_used = 0;
+    }
+    return m_blocks.last() + m_used + kLengthBytes;
+}
+
+quint64 ItemRecords::Changes::add(qsizetype size) {
+    char* entry = m_blocks.last() + m_used;
+    entry[0] = char(size & 0xFF);
+    entry[1] = char((size >> 8) & 0xFF);
+    const quint64 at = (quint64(m_blocks.size() - 1) << 32) | quint64(m_used);
+    m_used += kLengthBytes + size;
+    return at;
+}
+
+const char* ItemRecords::Changes::entry(quint64 at, int* size) const {
+    const auto* entry =
+        reinterpret_cast<const unsigned char*>(m_blocks.at(qsizetype(at >> 32))) + (at & 0xFFFFFFFFu);
+    *size = entry[0] | entry[1] << 8;
+    return reinterpret_cast<const char*>(entry + kLengthBytes);
+}
+
 ItemRow::ItemRow(const ItemRow& other)
-    : m_records(other.m_records), m_at(other.m_at), m_changed(other.m_changed) {
-    if (other.holdsOneText())
+    : m_records(other.m_records), m_at(other.m_at), m_kept(other.m_kept), m_changed(other.m_changed) {
+    if (other.m_kept)
+        m_keptAt = other.m_keptAt;
+    else if (other.holdsOneText())
         new (&m_text) QString(other.m_text);
     else
         new (&m_fields) QStringList(other.m_fields);
@@ -23,9 +79,15 @@ ItemRow::ItemRow(ItemRow&& other) noexcept : m_at(other.m_at), m_changed(other.m
 }
 
 void ItemRow::takeTexts(ItemRow& other) {
-    // This row's m_fields is alive and empty. `other` is left an empty row of
-    // its own, with an empty m_fields alive.
-    if (other.holdsOneText()) {
+    // This row's m_fields is alive and empty and it keeps no bytes. `other`
+    // is left an empty row of its own, with an empty m_fields alive.
+    if (other.m_kept) {
+        m_fields.~QStringList();
+        m_keptAt = other.m_keptAt;
+        m_kept = 1;
+        other.m_kept = 0;
+        new (&other.m_fields) QStringList();
+    } else if (other.holdsOneText()) {
         m_fields.~QStringList();
         new (&m_text) QString(std::move(other.m_text));
         other.m_text.~QString();
@@ -44,8 +106,11 @@ ItemRow& ItemRow::operator=(const ItemRow& other) {
     destroyTexts();
     m_records = other.m_records;
     m_at = other.m_at;
+    m_kept = other.m_kept;
     m_changed = other.m_changed;
-    if (other.holdsOneText())
+    if (other.m_kept)
+        m_keptAt = other.m_keptAt;
+    else if (other.holdsOneText())
         new (&m_text) QString(other.m_text);
     else
         new (&m_fields) QStringList(other.m_fields);
@@ -58,6 +123,7 @@ ItemRow& ItemRow::operator=(ItemRow&& other) noexcept {
     m_records.reset();
     new (&m_fields) QStringList();
     m_at = other.m_at;
+    m_kept = 0;
     m_changed = other.m_changed;
     takeTexts(other);
     return *this;
@@ -68,6 +134,7 @@ ItemRow::~ItemRow() {
 }
 
 void ItemRow::destroyTexts() {
+    if (m_kept) return;
     if (holdsOneText())
         m_text.~QString();
     else
@@ -84,14 +151,22 @@ qsizetype ItemRow::changedIndex(qsizetype i) const {
 
 QString ItemRow::at(qsizetype i) const {
     if (!m_records) return m_fields.at(i);
-    if (changed(i)) return changedCount() == 1 ? m_text : m_fields.at(changedIndex(i));
+    if (changed(i)) {
+        if (m_kept) {
+            int size = 0;
+            const char* bytes = m_records->changes.entry(m_keptAt, &size);
+            return cp1254::decode(bytes, size);
+        }
+        return changedCount() == 1 ? m_text : m_fields.at(changedIndex(i));
+    }
     const ItemRecords::Field& f = m_records->fields.at(i);
     if (f.offset < 0) return QString(f.width, QLatin1Char(' '));
     return cp1254::decode(m_records->bytes.constData() + m_at + f.offset, f.length);
 }
 
 const char* ItemRow::storedField(qsizetype i, int* length) const {
-    if (!m_records || changed(i)) return nullptr;
+    if (!m_records) return nullptr;
+    if (changed(i)) return m_kept ? m_records->changes.entry(m_keptAt, length) : nullptr;
     const ItemRecords::Field& f = m_records->fields.at(i);
     if (f.offset < 0) return nullptr;
     *length = f.length;
@@ -104,13 +179,42 @@ void ItemRow::ownTexts() {
     destroyTexts();
     m_records.reset();
     m_at = 0;
+    m_kept = 0;
     m_changed = 0;
     new (&m_fields) QStringList(std::move(texts));
 }
 
+bool ItemRow::keepBytes(const QString& text) {
+    // An empty text stays a text (it may be a null one).
+    if (text.isEmpty() || text.size() > 0xFFFF) return false;
+    ItemRecords::Changes& changes = m_records->changes;
+    if (!cp1254::encodeExactly(text, changes.room(text.size()))) return false;
+    const quint64 at = changes.add(text.size());
+    destroyTexts();
+    m_kept = 1;
+    m_keptAt = at;
+    return true;
+}
+
+void ItemRow::takeKeptText() {
+    int size = 0;
+    const char* bytes = m_records->changes.entry(m_keptAt, &size);
+    QString text = cp1254::decode(bytes, size);
+    m_kept = 0;
+    new (&m_text) QString(std::move(text));
+}
+
 void ItemRow::set(qsizetype i, const QString& text) {
     if (m_records && i < kMarked) {
-        // Only this field leaves the record.
+        // Only this field leaves the record: as bytes where it is the one
+        // changed field and the code page holds its text.
+        if (changedCount() == 0 || (changedCount() == 1 && changed(i))) {
+            if (keepBytes(text)) {
+                m_changed = quint64(1) << i;
+                return;
+            }
+        }
+        if (m_kept) takeKeptText();
         const int count = changedCount();
         if (changed(i)) {
             if (count == 1)

@@ -21,6 +21,35 @@ struct ItemRecords : QSharedData {
     };
     QByteArray bytes;
     QList<Field> fields;
+
+    // The changed fields of the rows on these records that are kept as code
+    // page bytes (see ItemRow::set), one after the other in blocks that
+    // never move: a change of every row of a large table adds to a few
+    // blocks and makes no text per row. Each entry is its length (two bytes)
+    // and its bytes. Entries are only added, and live as long as the
+    // records: a row and its copies refer to the same entry.
+    class Changes {
+      public:
+        Changes() = default;
+        Changes(const Changes&) = delete;
+        Changes& operator=(const Changes&) = delete;
+        ~Changes();
+        // Room for the bytes of an entry of `size` bytes (at most 65535),
+        // to be written there and then added with add(size).
+        char* room(qsizetype size);
+        // Adds the entry whose bytes were written into room(size); where it is.
+        quint64 add(qsizetype size);
+        // The bytes of the entry at `at`; `size` gets their count.
+        const char* entry(quint64 at, int* size) const;
+
+      private:
+        QList<char*> m_blocks;
+        qsizetype m_used = 0; // bytes used in the last block
+        qsizetype m_room = 0; // its size
+    };
+    // Changing a row on the records adds to them: rows on the same records
+    // are changed from one thread at a time.
+    mutable Changes changes;
 };
 
 // One row of an item table: the fixed-width text fields in the data file's
@@ -30,7 +59,9 @@ struct ItemRecords : QSharedData {
 // field (code page 1254) when it is asked for, so that a large file loads
 // without a text per field. A field changed with set() holds its new text
 // and the others still read from the record: changing one field of every row
-// of a large table makes one text per row and nothing more.
+// of a large table makes one text per row and nothing more. Where a row's
+// one changed field is a text the code page holds whole, the row keeps its
+// bytes among the records' changes instead of the text.
 class ItemRow {
   public:
     ItemRow() : m_fields() {}
@@ -61,9 +92,11 @@ class ItemRow {
         return *this;
     }
 
-    // The stored bytes of field `i` when the row still reads it from its
-    // record (the field neither changed nor missing from the file), else
-    // nullptr; `length` gets their count. A writer copies them as they are.
+    // The code page bytes of field `i` when the row holds them: the
+    // record's bytes of a field left alone, or those of a changed field kept
+    // as bytes (they decode to its text, and may be shorter or longer than
+    // the field); else nullptr (a field the file lacks, a text of its own).
+    // `length` gets their count. A writer copies them as they are.
     const char* storedField(qsizetype i, int* length) const;
 
     QStringList toStringList() const;
@@ -83,15 +116,23 @@ class ItemRow {
     qsizetype changedIndex(qsizetype i) const;
     // Which member of the union is alive: m_text for a row on a record with
     // exactly one changed field, m_fields otherwise.
-    bool holdsOneText() const { return m_records && changedCount() == 1; }
+    bool holdsOneText() const { return m_records && !m_kept && changedCount() == 1; }
+    // The one changed field as bytes among the records' changes; false when
+    // the text has a character the code page lacks or is too long.
+    bool keepBytes(const QString& text);
+    // Turns the changed field kept as bytes into its text (m_text).
+    void takeKeptText();
     void destroyTexts();
     // Moves the texts and the record of `other` into this row.
     void takeTexts(ItemRow& other);
 
     QExplicitlySharedDataPointer<const ItemRecords> m_records;
-    quint64 m_at : 48 = 0;      // the record's first byte in m_records->bytes
+    quint64 m_at : 47 = 0;      // the record's first byte in m_records->bytes
+    quint64 m_kept : 1 = 0;     // the one changed field is kept as bytes (m_keptAt)
     quint64 m_changed : 16 = 0; // fields of a row on a record that hold a text of their own
     union {
+        // Where the bytes of the one changed field are in m_records->changes.
+        quint64 m_keptAt;
         // All the texts of a row of its own; for a row on a record, the texts
         // of its changed fields in field order (when two or more changed).
         QStringList m_fields;

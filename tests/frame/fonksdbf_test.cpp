@@ -494,8 +494,22 @@ TEST_F(FonksDbfWriterTest, LoadedRowsSaveTheSameBytesAsTheirTexts) {
         writeFile(path, original);
         openFile(path);
         DBFTOMATS();
-        for (qsizetype i = 0; i < s.aYatMas.size(); i += 3)
-            s.aYatMas[i].set(1, QStringLiteral("Değişti %1").arg(i));
+        // Texts the code page holds (shorter, longer than the field, Turkish
+        // letters) and texts it lacks, some set twice over, an empty one.
+        const QStringList kinds = {QStringLiteral("Değişti "),
+                                   QStringLiteral("x"),
+                                   QStringLiteral("Otuz karakterden daha uzun bir kalem adı "),
+                                   QString::fromUtf8("中文 "),
+                                   QString::fromUtf8("Ürün 😀 "),
+                                   QString()};
+        for (qsizetype i = 0; i < s.aYatMas.size(); i += 3) {
+            QString text = kinds[(i / 3) % kinds.size()];
+            if (!text.isEmpty()) text += QString::number(i);
+            if (i % 4 == 0) s.aYatMas[i].set(1, QStringLiteral("önce"));
+            s.aYatMas[i].set(1, text);
+        }
+        for (qsizetype i = 0; i < s.aIsGel.size(); i += 4)
+            s.aIsGel[i].set(2, QString::fromUtf8("ÇĞİÖŞÜ %1").arg(i));
         for (qsizetype i = 0; i < s.aYatMas.size(); i += 5) {
             s.aYatMas[i].set(4, QStringLiteral("12.50"));
             s.aYatMas[i].set(0, QStringLiteral("9"));

@@ -1,5 +1,7 @@
 #include "frame/itemrow.h"
 
+#include "platform/core/codepage.h"
+
 #include <gtest/gtest.h>
 
 using talvor::ItemRecords;
@@ -77,12 +79,15 @@ TEST(ItemRow, ChangedFieldsHoldTheirTextsAndTheOthersStillReadTheRecord) {
         EXPECT_EQ(assigned, expected);
         assigned = ItemRow(records, 9);
         EXPECT_EQ(assigned[1], QString::fromUtf8("İşçi  "));
-        // The bytes of the fields left alone are offered as stored.
+        // The bytes of the fields left alone are offered as stored; those of
+        // a changed field, where offered, are the code page's for its text.
         int length = 0;
         for (int i = 0; i < 2; ++i) {
             const char* bytes = row.storedField(i, &length);
             if (order.contains(i)) {
-                EXPECT_EQ(bytes, nullptr);
+                if (bytes) {
+                    EXPECT_EQ(QByteArray(bytes, length), cp1254::encode(expected[i]));
+                }
             } else {
                 ASSERT_NE(bytes, nullptr);
                 EXPECT_EQ(QByteArray(bytes, length), records->bytes.mid(i == 0 ? 1 : 3, i == 0 ? 2 : 6));
@@ -109,4 +114,58 @@ TEST(ItemRow, TablesGoToTextListsAndBackUnchanged) {
     EXPECT_EQ(texts[1], (QStringList{"12", "Elle", ""}));
     EXPECT_TRUE(texts[2].isEmpty());
     EXPECT_EQ(talvor::toItemTable(texts), table);
+}
+
+TEST(ItemRow, OneChangedFieldIsKeptAsItsBytesWhereTheCodePageHoldsItsText) {
+    const auto records = twoRecords();
+    struct Case {
+        QString text;
+        bool bytes; // offered as code page bytes
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("Un"), true},
+        {QString::fromUtf8("Şeker ve İçki ğüşıöç €"), true},
+        {QStringLiteral("daha uzun bir metin, alanın genişliğinden uzun"), true},
+        {QString::fromUtf8("中文"), false},
+        {QString::fromUtf8("Ürün 😀"), false},
+        {QString(), false},
+        {QStringLiteral(""), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        ItemRow row(records, 9);
+        row.set(1, QStringLiteral("önce"));
+        const ItemRow before = row;
+        row.set(1, c.text);
+        EXPECT_EQ(row[1], c.text);
+        EXPECT_EQ(row[1].isNull(), c.text.isNull());
+        EXPECT_EQ(row.toStringList(), (QStringList{" 4", c.text, "    "}));
+        int length = 0;
+        const char* bytes = row.storedField(1, &length);
+        EXPECT_EQ(bytes != nullptr, c.bytes);
+        if (bytes) {
+            EXPECT_EQ(QByteArray(bytes, length), cp1254::encode(c.text));
+        }
+        // The copy taken before keeps its own text, and so does the row
+        // through copies, moves and a change of another field.
+        EXPECT_EQ(before[1], QString::fromUtf8("önce"));
+        ItemRow moved = std::move(row);
+        ItemRow copy = moved;
+        EXPECT_EQ(copy[1], c.text);
+        copy.set(0, QStringLiteral("99"));
+        EXPECT_EQ(copy.toStringList(), (QStringList{"99", c.text, "    "}));
+        EXPECT_EQ(copy.storedField(1, &length), nullptr);
+        EXPECT_EQ(moved.toStringList(), (QStringList{" 4", c.text, "    "}));
+        moved << QStringLiteral("ek");
+        EXPECT_EQ(moved.toStringList(), (QStringList{" 4", c.text, "    ", "ek"}));
+    }
+    // Many rows changed: their bytes fill several blocks and each row keeps its own.
+    ItemTable table;
+    for (int i = 0; i < 100000; ++i)
+        table.append(ItemRow(records, i % 2 ? 9 : 0));
+    for (int i = 0; i < table.size(); ++i)
+        table[i].set(1, QStringLiteral("Kalem %1").arg(i).leftJustified(i % 300));
+    for (int i = 0; i < table.size(); i += 997)
+        EXPECT_EQ(table[i][1], QStringLiteral("Kalem %1").arg(i).leftJustified(i % 300));
+    EXPECT_EQ(table.last()[0], " 4");
 }

@@ -1,10 +1,12 @@
 #include "platform/core/codepage.h"
 
+#include <QList>
 #include <gtest/gtest.h>
 
 TEST(CodePage1254, EveryByteRoundTrips) {
     QByteArray all;
-    for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
+    for (int b = 0; b < 256; ++b)
+        all.append(static_cast<char>(b));
     EXPECT_EQ(cp1254::encode(cp1254::decode(all)), all);
 }
 
@@ -23,4 +25,38 @@ TEST(CodePage1254, CharactersOutsideBecomeQuestionMarks) {
     // Latin-1 letters replaced in this code page are not in it.
     EXPECT_FALSE(cp1254::contains(QChar(0x00D0)));
     EXPECT_FALSE(cp1254::contains(QChar(0x00FD)));
+}
+
+TEST(CodePage1254, EncodingIntoRoomCutsAtTheRoomAfterAsciiAndAfterOtherLetters) {
+    char out[8];
+    EXPECT_EQ(cp1254::encodeInto(QStringLiteral("abcdefghij"), out, 4), 4);
+    EXPECT_EQ(QByteArray(out, 4), "abcd");
+    EXPECT_EQ(cp1254::encodeInto(QStringLiteral("abŞ中😀cdefg"), out, 8), 8);
+    EXPECT_EQ(QByteArray(out, 8), "ab\xDE??cde");
+    EXPECT_EQ(cp1254::encodeInto(QString(), out, 8), 0);
+}
+
+TEST(CodePage1254, ExactEncodingOnlyForTextsTheCodePageHoldsWhole) {
+    struct Case {
+        QString text;
+        bool whole;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("Kalem 12"), true},
+        {QStringLiteral("ĞÜŞİÖÇğüşıöç€‰ and ASCII after"), true},
+        {QString(), true},
+        {QStringLiteral("aЖb"), false},
+        {QStringLiteral("ascii then 中"), false},
+        {QStringLiteral("😀"), false},
+        {QString(QChar(0xD800)), false}, // a lone surrogate
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QByteArray out(c.text.size(), '\0');
+        ASSERT_EQ(cp1254::encodeExactly(c.text, out.data()), c.whole);
+        if (c.whole) {
+            EXPECT_EQ(out, cp1254::encode(c.text));
+            EXPECT_EQ(cp1254::decode(out), c.text);
+        }
+    }
 }

@@ -124,9 +124,34 @@ qsizetype encodeInto(const QString& text, char* out, qsizetype room) {
     const auto* from = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype size = text.size();
     qsizetype n = 0;
-    for (qsizetype i = 0; i < size && n < room; ++i)
+    // ASCII is its own byte.
+    const qsizetype ascii = std::min(size, room);
+    while (n < ascii && from[n] < 0x80) {
+        out[n] = char(from[n]);
+        ++n;
+    }
+    for (qsizetype i = n; i < size && n < room; ++i)
         out[n++] = byteOf(from, size, i, r);
     return n;
+}
+
+bool encodeExactly(const QString& text, char* out) {
+    const auto* from = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    // ASCII is its own byte.
+    while (i < size && from[i] < 0x80) {
+        out[i] = char(from[i]);
+        ++i;
+    }
+    if (i == size) return true;
+    const Reverse& r = reverse();
+    for (; i < size; ++i) {
+        const int b = r.byteOf(from[i]);
+        if (b < 0) return false;
+        out[i] = char(b);
+    }
+    return true;
 }
 
 QByteArray encode(const QString& text) {

@@ -22,6 +22,10 @@ QString decode(const char* data, qsizetype size);
 // Encodes into `out` (room for `room` bytes) and returns the number of bytes
 // written; text beyond the room is left out.
 qsizetype encodeInto(const QString& text, char* out, qsizetype room);
+// Encodes all of `text` into `out` (room for text.size() bytes) when every
+// character has a byte, so that the bytes decode to the very same text;
+// false, with `out` partly written, when one has none.
+bool encodeExactly(const QString& text, char* out);
 // Characters outside the code page become "?" (one per code point).
 QByteArray encode(const QString& text);
 // The text as it will read after a trip through the code page.
