@@ -228,3 +228,49 @@ TEST(SaveWholeFile, KeepsPermissionsAndRefusesWhatIsNoFile) {
     EXPECT_TRUE(QFileInfo(fifo).exists());
     EXPECT_EQ(allEntries(dir), QStringList({"a.txt", "pipe"}));
 }
+
+namespace {
+// Counts the writes of a save and makes the one numbered s_failAt fail (0: none).
+struct CountedWrites {
+    static inline int s_count = 0;
+    static inline int s_failAt = 0;
+    explicit CountedWrites(int failAt) {
+        s_count = 0;
+        s_failAt = failAt;
+        saveFileCalls().write = [](int fd, const void* data, size_t size) -> ssize_t {
+            if (++s_count == s_failAt) {
+                errno = EIO;
+                return -1;
+            }
+            return realSaveFileCalls().write(fd, data, size);
+        };
+    }
+    ~CountedWrites() { saveFileCalls() = realSaveFileCalls(); }
+};
+} // namespace
+
+TEST(SaveWholeFile, ALargeFileGoesOutInPiecesWholeOrNotAtAll) {
+    const QString dir = talvortest::tempDir();
+    const QString path = dir + "/BUYUK.TVD";
+    QByteArray head(641, 'h'), records(11 * 1024 * 1024 + 7, '\0');
+    for (qsizetype i = 0; i < records.size(); ++i)
+        records[i] = char('a' + i % 23);
+    const QByteArray end("\x1A");
+    {
+        CountedWrites counted(0);
+        ASSERT_EQ(saveFileParts(path, {QByteArrayView(head), QByteArrayView(records), QByteArrayView(end)}),
+                  SaveOutcome::Saved);
+        EXPECT_GT(CountedWrites::s_count, 3); // the records in more than one piece
+    }
+    EXPECT_EQ(readAll(path), head + records + end);
+    // A piece failing after others went out leaves the saved file as it was.
+    QString why;
+    {
+        CountedWrites counted(3);
+        EXPECT_EQ(saveFileParts(path, {QByteArrayView(records), QByteArrayView(head)}, &why),
+                  SaveOutcome::NotWritten);
+    }
+    EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(EIO)));
+    EXPECT_EQ(readAll(path), head + records + end);
+    EXPECT_EQ(allEntries(dir), QStringList{"BUYUK.TVD"});
+}

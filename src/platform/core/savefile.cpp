@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -111,15 +112,25 @@ SaveOutcome saveFileParts(const QString& path, const QList<QByteArrayView>& part
     };
     if (exists && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) return giveUp(errno);
 
+    // A large file goes out in pieces, and the disk is asked to start on each
+    // piece as soon as it is written, so that the flush below waits for the
+    // last piece rather than the whole file.
+    constexpr size_t kPiece = size_t(4) << 20;
+    off_t written = 0, started = 0;
     for (const QByteArrayView part : parts) {
         const char* data = part.data();
         size_t left = size_t(part.size());
         while (left > 0) {
-            const ssize_t n = calls.write(fd, data, left);
+            const ssize_t n = calls.write(fd, data, std::min(left, kPiece));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) return giveUp(n < 0 ? errno : ENOSPC);
             data += n;
             left -= size_t(n);
+            written += n;
+            if (written - started >= off_t(kPiece)) {
+                ::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
+                started = written;
+            }
         }
     }
     // The data must be on the disk before the old file goes: a failed flush or
