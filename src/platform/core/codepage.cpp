@@ -108,10 +108,20 @@ int fromUnicode(QChar ch) {
 QString decode(const char* data, qsizetype size) {
     if (size <= 0) return QString();
     QString out(size, Qt::Uninitialized);
-    const auto& table = forward().chars;
-    auto* to = reinterpret_cast<char16_t*>(out.data());
+    const auto* __restrict from = reinterpret_cast<const unsigned char*>(data);
+    auto* __restrict to = reinterpret_cast<char16_t*>(out.data());
+    // ASCII bytes are their own characters: widened whole, without the table.
+    unsigned char all = 0;
     for (qsizetype i = 0; i < size; ++i)
-        to[i] = table[static_cast<unsigned char>(data[i])];
+        all |= from[i];
+    if (all < 0x80) {
+        for (qsizetype i = 0; i < size; ++i)
+            to[i] = from[i];
+        return out;
+    }
+    const auto& table = forward().chars;
+    for (qsizetype i = 0; i < size; ++i)
+        to[i] = table[from[i]];
     return out;
 }
 
@@ -136,20 +146,24 @@ qsizetype encodeInto(const QString& text, char* out, qsizetype room) {
 }
 
 bool encodeExactly(const QString& text, char* out) {
-    const auto* from = reinterpret_cast<const char16_t*>(text.constData());
+    const auto* __restrict from = reinterpret_cast<const char16_t*>(text.constData());
+    char* __restrict to = out;
     const qsizetype size = text.size();
-    qsizetype i = 0;
-    // ASCII is its own byte.
-    while (i < size && from[i] < 0x80) {
-        out[i] = char(from[i]);
-        ++i;
+    // A text all ASCII (the usual one) is its own bytes: looked at and
+    // copied whole, with no test per character that stops the loop.
+    char16_t all = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        all |= from[i];
+    if (all < 0x80) {
+        for (qsizetype i = 0; i < size; ++i)
+            to[i] = char(from[i]);
+        return true;
     }
-    if (i == size) return true;
     const Reverse& r = reverse();
-    for (; i < size; ++i) {
+    for (qsizetype i = 0; i < size; ++i) {
         const int b = r.byteOf(from[i]);
         if (b < 0) return false;
-        out[i] = char(b);
+        to[i] = char(b);
     }
     return true;
 }
