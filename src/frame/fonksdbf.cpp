@@ -68,7 +68,8 @@ bool writeGroup(const FieldGroup& g, const ItemTable& rows) {
     auto put = [&table](int pos, const ItemRow& row, qsizetype f) {
         if (f >= row.size()) return table.fieldPut(pos, QString());
         int length = 0;
-        if (const char* stored = row.storedField(f, &length)) return table.fieldPutBytes(pos, stored, length);
+        if (const char* stored = row.storedField(f, &length))
+            return table.holdsAsCopied(pos, stored, length) || table.fieldPutBytes(pos, stored, length);
         return table.fieldPut(pos, row[f]);
     };
     for (qsizetype i = 0; i < rows.size(); ++i) {

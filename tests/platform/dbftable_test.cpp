@@ -562,17 +562,27 @@ TEST_F(DbfTableTest, LoadedBytesPutBackAfterAChangeRestoreTheField) {
         return loaded.constData() + (record - 1) * t.recordLength() + t.fieldOffset(pos);
     };
     t.goTo(1);
+    EXPECT_FALSE(t.holdsAsCopied(1, loadedField(1, 1), 6)); // nothing copied yet
     ASSERT_TRUE(t.fieldPut("NAME", "KIRAZ"));
-    ASSERT_TRUE(t.fieldPutBytes(2, loadedField(1, 2), 5)); // untouched: stays
-    ASSERT_TRUE(t.fieldPutBytes(1, loadedField(1, 1), 6)); // changed since: written back
+    EXPECT_FALSE(t.holdsAsCopied(1, loadedField(1, 1), 6)); // written since
+    EXPECT_FALSE(t.holdsAsCopied(2, loadedField(1, 2), 5)); // not a character field
+    ASSERT_TRUE(t.fieldPutBytes(2, loadedField(1, 2), 5));  // untouched: stays
+    ASSERT_TRUE(t.fieldPutBytes(1, loadedField(1, 1), 6));  // changed since: written back
     t.goTo(3);
+    // The field's own bytes as copied: left alone, and only those.
+    EXPECT_TRUE(t.holdsAsCopied(1, loadedField(3, 1), 6));
+    EXPECT_FALSE(t.holdsAsCopied(1, loadedField(3, 1), 5));
+    EXPECT_FALSE(t.holdsAsCopied(1, loadedField(1, 1), 6));
+    EXPECT_FALSE(t.holdsAsCopied(1, t.fieldData(1), 6));
     ASSERT_TRUE(t.fieldPutBytes(1, loadedField(3, 1), 6));
     ASSERT_TRUE(t.fieldPutBytes(1, loadedField(1, 1), 6)); // another record's bytes
+    EXPECT_FALSE(t.holdsAsCopied(1, loadedField(3, 1), 6));
     EXPECT_EQ(t.recordBytes(), QByteArray(" ELMA   12.5*ARMUT   3.0 ELMA    0.5"));
     t.goTo(1);
     ASSERT_TRUE(t.fieldPut("NAME", "KIRAZ"));
     ASSERT_TRUE(t.commit());
     // After the save the table starts from its own records again.
+    EXPECT_FALSE(t.holdsAsCopied(1, loadedField(1, 1), 6));
     ASSERT_TRUE(t.fieldPutBytes(1, loadedField(1, 1), 6));
     t.goTo(3);
     ASSERT_TRUE(t.fieldPutBytes(1, loadedField(3, 1), 6));

@@ -665,16 +665,6 @@ void DbfTable::markWritten(int pos) {
     if (bit / 64 < m_written.size()) m_written[bit / 64] |= quint64(1) << (bit % 64);
 }
 
-bool DbfTable::unchangedSinceCopy(int pos, const char* data, qsizetype size) const {
-    // The bytes of this very field, in the records as they were copied, and
-    // not written since: they are what the field holds.
-    if (m_origin.isNull() || size != m_fields[pos - 1].length) return false;
-    const qsizetype at = qsizetype(m_recno - 1) * m_recordLength + m_offsets[pos - 1];
-    if (at + size > m_origin.size() || data != m_origin.constData() + at) return false;
-    const size_t bit = size_t(m_recno - 1) * size_t(m_fields.size()) + size_t(pos - 1);
-    return bit / 64 < m_written.size() && !((m_written[bit / 64] >> (bit % 64)) & 1);
-}
-
 const char* DbfTable::record(int n) const {
     return m_records.constData() + qsizetype(n - 1) * m_recordLength;
 }
@@ -801,7 +791,7 @@ bool DbfTable::fieldPutBytes(int pos, const char* data, qsizetype size) {
     // away from the loaded rows that share it; the field's own bytes need
     // no comparison.
     const char* now = record(m_recno) + m_offsets[pos - 1];
-    if ((data == now && size_t(size) == width) || unchangedSinceCopy(pos, data, size)) return true;
+    if ((data == now && size_t(size) == width) || holdsAsCopied(pos, data, size)) return true;
     bool same = std::memcmp(now, data, n) == 0;
     for (size_t i = n; same && i < width; ++i)
         same = now[i] == ' ';

@@ -142,6 +142,20 @@ class DbfTable {
     // other fields take them as the text they decode to. Results as fieldPut().
     bool fieldPutBytes(int pos, const char* data, qsizetype size);
     bool putValue(int pos, const QVariant& value);
+    // Whether `data` (`size` bytes) are the very bytes character field `pos`
+    // of the current record had when the table last copied the records it shared,
+    // and the field was not written since: putting them back would change
+    // nothing, and a writer can leave the field alone without a call or a
+    // comparison.
+    bool holdsAsCopied(int pos, const char* data, qsizetype size) const {
+        if (m_origin.isNull() || pos < 1 || pos > m_fields.size() || eof()) return false;
+        const qsizetype i = pos - 1;
+        if (m_fields.at(i).type != 'C' || size != m_fields.at(i).length) return false;
+        const qsizetype at = qsizetype(m_recno - 1) * m_recordLength + m_offsets.at(i);
+        if (at + size > m_origin.size() || data != m_origin.constData() + at) return false;
+        const size_t bit = size_t(m_recno - 1) * size_t(m_fields.size()) + size_t(i);
+        return bit / 64 < m_written.size() && !((m_written[bit / 64] >> (bit % 64)) & 1);
+    }
 
     // Appends a blank record and makes it current.
     bool append();
@@ -189,7 +203,6 @@ class DbfTable {
     QByteArray m_origin;
     std::vector<quint64> m_written;
     void markWritten(int pos);
-    bool unchangedSinceCopy(int pos, const char* data, qsizetype size) const;
     QString m_memoPath;
     QByteArray m_memo;          // the memo file: header block, then the texts' blocks
     bool m_memoChanged = false; // m_memo holds blocks the memo file lacks
