@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
+#include <unistd.h>
 
 static_assert(sizeof(talvor::ItemRow) <= 40,
               "a loaded row stays as small as a pointer, an offset and a list");
@@ -41,6 +42,13 @@ char* ItemRecords::Changes::room(qsizetype size) {
             block = static_cast<char*>(std::malloc(size_t(bytes)));
         }
         if (!block) throw std::bad_alloc();
+        // A block fills up before the next is made: its pages are mapped in
+        // one go rather than one fault at a time (a hint; an older system
+        // maps them as they fill).
+        const quintptr page = quintptr(::sysconf(_SC_PAGESIZE));
+        const quintptr from = (quintptr(block) + page - 1) & ~(page - 1);
+        const quintptr to = (quintptr(block) + quintptr(bytes)) & ~(page - 1);
+        if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
         m_blocks.append(block);
         m_room = bytes;
         m_used = 0;

@@ -11,6 +11,7 @@
 #include <limits>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -335,6 +336,13 @@ QByteArray largeBuffer(qsizetype size) {
         const quintptr from = (quintptr(bytes.data()) + kHuge - 1) & ~(kHuge - 1);
         const quintptr to = (quintptr(bytes.data()) + quintptr(size)) & ~(kHuge - 1);
         if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+        // It is filled at once: its pages, the small ones at either end
+        // included, are mapped in one go rather than one fault at a time (a
+        // hint; an older system maps them as they fill).
+        const quintptr page = quintptr(::sysconf(_SC_PAGESIZE));
+        const quintptr first = (quintptr(bytes.data()) + page - 1) & ~(page - 1);
+        const quintptr last = (quintptr(bytes.data()) + quintptr(size)) & ~(page - 1);
+        if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
     }
     return bytes;
 }
