@@ -21,7 +21,6 @@ namespace {
 // few page faults, not thousands).
 constexpr qsizetype kFirstBlock = qsizetype(16) << 10;
 constexpr qsizetype kHugeBlock = qsizetype(2) << 20;
-constexpr qsizetype kLengthBytes = 2;
 } // namespace
 
 ItemRecords::Changes::~Changes() {
@@ -63,13 +62,6 @@ quint64 ItemRecords::Changes::add(qsizetype size) {
     const quint64 at = (quint64(m_blocks.size() - 1) << 32) | quint64(m_used);
     m_used += kLengthBytes + size;
     return at;
-}
-
-const char* ItemRecords::Changes::entry(quint64 at, int* size) const {
-    const auto* entry =
-        reinterpret_cast<const unsigned char*>(m_blocks.at(qsizetype(at >> 32))) + (at & 0xFFFFFFFFu);
-    *size = entry[0] | entry[1] << 8;
-    return reinterpret_cast<const char*>(entry + kLengthBytes);
 }
 
 ItemRow::ItemRow(const ItemRow& other)
@@ -170,15 +162,6 @@ QString ItemRow::at(qsizetype i) const {
     const ItemRecords::Field& f = m_records->fields.at(i);
     if (f.offset < 0) return QString(f.width, QLatin1Char(' '));
     return cp1254::decode(m_records->bytes.constData() + m_at + f.offset, f.length);
-}
-
-const char* ItemRow::storedField(qsizetype i, int* length) const {
-    if (!m_records) return nullptr;
-    if (changed(i)) return m_kept ? m_records->changes.entry(m_keptAt, length) : nullptr;
-    const ItemRecords::Field& f = m_records->fields.at(i);
-    if (f.offset < 0) return nullptr;
-    *length = f.length;
-    return m_records->bytes.constData() + m_at + f.offset;
 }
 
 void ItemRow::ownTexts() {

@@ -43,6 +43,7 @@ struct ItemRecords : QSharedData {
         const char* entry(quint64 at, int* size) const;
 
       private:
+        static constexpr qsizetype kLengthBytes = 2; // before the bytes of an entry
         QList<char*> m_blocks;
         qsizetype m_used = 0; // bytes used in the last block
         qsizetype m_room = 0; // its size
@@ -141,6 +142,23 @@ class ItemRow {
         QString m_text;
     };
 };
+
+// A writer asks for every field of every row: these two stay inline.
+inline const char* ItemRecords::Changes::entry(quint64 at, int* size) const {
+    const auto* entry =
+        reinterpret_cast<const unsigned char*>(m_blocks.at(qsizetype(at >> 32))) + (at & 0xFFFFFFFFu);
+    *size = entry[0] | entry[1] << 8;
+    return reinterpret_cast<const char*>(entry + kLengthBytes);
+}
+
+inline const char* ItemRow::storedField(qsizetype i, int* length) const {
+    if (!m_records) return nullptr;
+    if (changed(i)) return m_kept ? m_records->changes.entry(m_keptAt, length) : nullptr;
+    const ItemRecords::Field& f = m_records->fields.at(i);
+    if (f.offset < 0) return nullptr;
+    *length = f.length;
+    return m_records->bytes.constData() + m_at + f.offset;
+}
 
 using ItemTable = QList<ItemRow>;
 
