@@ -66,6 +66,10 @@ quint64 ItemRecords::Changes::add(qsizetype size) {
 
 ItemRow::ItemRow(const ItemRow& other)
     : m_records(other.m_records), m_at(other.m_at), m_kept(other.m_kept), m_changed(other.m_changed) {
+    copyTexts(other);
+}
+
+void ItemRow::copyTexts(const ItemRow& other) {
     if (other.m_kept)
         m_keptAt = other.m_keptAt;
     else if (other.holdsOneText())
@@ -108,12 +112,7 @@ ItemRow& ItemRow::operator=(const ItemRow& other) {
     m_at = other.m_at;
     m_kept = other.m_kept;
     m_changed = other.m_changed;
-    if (other.m_kept)
-        m_keptAt = other.m_keptAt;
-    else if (other.holdsOneText())
-        new (&m_text) QString(other.m_text);
-    else
-        new (&m_fields) QStringList(other.m_fields);
+    copyTexts(other);
     return *this;
 }
 

@@ -124,6 +124,9 @@ class ItemRow {
     // Turns the changed field kept as bytes into its text (m_text).
     void takeKeptText();
     void destroyTexts();
+    // Copies the texts (or the kept bytes' place) of `other`, whose m_records,
+    // m_kept and m_changed this row already holds; none of its own are alive.
+    void copyTexts(const ItemRow& other);
     // Moves the texts and the record of `other` into this row.
     void takeTexts(ItemRow& other);
 
