@@ -1,6 +1,7 @@
 // Memo fields of the table layer: the dBASE III memo file beside the table.
 #include "platform/core/dbftable.h"
 #include "platform/core/savefile.h"
+#include "platform/dbfbytes.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -12,6 +13,9 @@
 
 namespace {
 
+using dbfbytes::le16;
+using dbfbytes::le32;
+
 QByteArray readAll(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
@@ -22,19 +26,6 @@ void writeAll(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
-}
-
-QByteArray le16(int v) {
-    QByteArray b;
-    b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
-    return b;
-}
-
-QByteArray le32(quint32 v) {
-    QByteArray b;
-    for (int i = 0; i < 4; ++i)
-        b.append(char((v >> (8 * i)) & 0xFF));
-    return b;
 }
 
 QByteArray descriptor(const char* name, char type, int length) {

@@ -2,6 +2,7 @@
 #include "testmain.h"
 
 #include "platform/core/savefile.h"
+#include "platform/dbfbytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,9 @@
 #include <limits>
 
 namespace {
+
+using dbfbytes::le16;
+using dbfbytes::le32;
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -34,18 +38,6 @@ QByteArray descriptor(const char* name, char type, int length, int decimals) {
     d[16] = char(length);
     d[17] = char(decimals);
     return d;
-}
-
-QByteArray le16(int v) {
-    QByteArray b;
-    b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
-    return b;
-}
-QByteArray le32(quint32 v) {
-    QByteArray b;
-    for (int i = 0; i < 4; ++i)
-        b.append(char((v >> (8 * i)) & 0xFF));
-    return b;
 }
 
 // A table written by hand: NAME C 6, QTY N 5.1; three records, the second
