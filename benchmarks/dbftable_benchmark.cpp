@@ -55,22 +55,26 @@ void touch(talvor::ItemTable& table, int iteration) {
         row.set(1, QStringLiteral("Tur %1").arg(iteration).leftJustified(row[1].size()));
 }
 
+// Changes every row of the four tables and saves them; false (the benchmark
+// marked failed) when the save fails.
+bool changeEveryRowAndSave(benchmark::State& st, int iteration) {
+    auto& s = talvor::state();
+    touch(s.aYatMas, iteration);
+    touch(s.aIsMas, iteration);
+    touch(s.aIsGel, iteration);
+    touch(s.aSeri, iteration);
+    s.lYatMasDeg = s.lIsMasDeg = s.lIsGelDeg = s.lSeriDeg = true;
+    if (MATSTODBF()) return true;
+    st.SkipWithError("save failed");
+    return false;
+}
+
 void BM_OpenLoadSave(benchmark::State& st) {
     dataFile();
-    auto& s = talvor::state();
     int iteration = 0;
     for (auto _ : st) {
         if (!openAndLoad(st)) break;
-        ++iteration;
-        touch(s.aYatMas, iteration);
-        touch(s.aIsMas, iteration);
-        touch(s.aIsGel, iteration);
-        touch(s.aSeri, iteration);
-        s.lYatMasDeg = s.lIsMasDeg = s.lIsGelDeg = s.lSeriDeg = true;
-        if (!MATSTODBF()) {
-            st.SkipWithError("save failed");
-            break;
-        }
+        if (!changeEveryRowAndSave(st, ++iteration)) break;
         bench::closeDataFile();
     }
     st.counters["records"] = kRecords;
@@ -83,22 +87,12 @@ BENCHMARK(BM_OpenLoadSave)->Unit(benchmark::kMillisecond)->Iterations(5);
 // clock: what the save adds to the load.
 void BM_ChangeAndSave(benchmark::State& st) {
     dataFile();
-    auto& s = talvor::state();
     int iteration = 0;
     for (auto _ : st) {
         st.PauseTiming();
         if (!openAndLoad(st)) break;
         st.ResumeTiming();
-        ++iteration;
-        touch(s.aYatMas, iteration);
-        touch(s.aIsMas, iteration);
-        touch(s.aIsGel, iteration);
-        touch(s.aSeri, iteration);
-        s.lYatMasDeg = s.lIsMasDeg = s.lIsGelDeg = s.lSeriDeg = true;
-        if (!MATSTODBF()) {
-            st.SkipWithError("save failed");
-            break;
-        }
+        if (!changeEveryRowAndSave(st, ++iteration)) break;
         st.PauseTiming();
         bench::closeDataFile();
         st.ResumeTiming();
