@@ -106,20 +106,13 @@ class FailingRename {
     static inline const char* s_suffix = "";
 };
 
-class DbfMemoTest : public ::testing::Test {
+class DbfMemoTest : public dbfbytes::DbfFileTest {
   protected:
-    void SetUp() override {
-        dir = talvortest::tempDir();
-        DbfTable::setClock([] { return QDate(2026, 12, 17); });
-    }
-    void TearDown() override { DbfTable::setClock({}); }
-    QString path(const QString& name) const { return dir + "/" + name; }
     QStringList files() const { return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
     void writeForeign() {
         writeAll(path("f.dbf"), foreignTable());
         writeAll(path("f.DBT"), foreignMemo());
     }
-    QString dir;
 };
 
 } // namespace

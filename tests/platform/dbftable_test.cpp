@@ -62,16 +62,7 @@ QByteArray handWritten(bool endMark) {
     return h;
 }
 
-class DbfTableTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir = talvortest::tempDir();
-        DbfTable::setClock([] { return QDate(2026, 12, 17); });
-    }
-    void TearDown() override { DbfTable::setClock({}); }
-    QString path(const QString& name) const { return dir + "/" + name; }
-    QString dir;
-};
+class DbfTableTest : public dbfbytes::DbfFileTest {};
 
 } // namespace
 
