@@ -99,6 +99,10 @@ class ItemRow {
     // the field); else nullptr (a field the file lacks, a text of its own).
     // `length` gets their count. A writer copies them as they are.
     const char* storedField(qsizetype i, int* length) const;
+    // The records the row reads from and where its record starts in their
+    // bytes; nullptr for a row of its own.
+    const ItemRecords* records() const { return m_records.data(); }
+    const char* recordData() const { return m_records ? m_records->bytes.constData() + m_at : nullptr; }
 
     QStringList toStringList() const;
 

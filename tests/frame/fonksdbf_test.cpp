@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMap>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -460,6 +461,107 @@ TEST_F(FonksDbfWriterTest, LoadedRowsOutliveAndIgnoreTheirTable) {
     s.oVeriDosyasi.reset();
     EXPECT_EQ(loaded[6],
               row({" 7", "Gelir 7", "", "", QString::number(700).rightJustified(20)}, talvor::isGelFields()));
+}
+
+// A save writes the rows into the records they were loaded from, which the
+// loaded rows still read, without copying them first only when nothing but
+// the four tables reads those records. A row copied out of its table (before
+// or after a change), rows of an earlier load and a share of the records all
+// keep reading what they read before the save.
+TEST_F(FonksDbfWriterTest, ReadersBesideTheTablesKeepTheirTextsThroughASave) {
+    auto& s = talvor::state();
+    const auto field = [](const QByteArray& records, int record, int offset) {
+        return cp1254::decode(records.mid(record * 271 + offset, 30)).trimmed();
+    };
+    const auto own = [](const ItemTable& t) { return talvor::toItemTable(talvor::toStringLists(t)); };
+    struct Case {
+        const char* what;
+        std::function<std::function<QString()>()> keep; // keeps a reader, gives what it reads
+        bool rowsOfTheirOwn;                            // the saved rows hold texts, not records
+    };
+    const Case cases[] = {
+        {"a row copied out of its table",
+         [&] {
+             const ItemRow kept = s.aIsGel[2];
+             return [kept] { return kept[1].trimmed(); };
+         },
+         true},
+        {"a row copied, then changed in its table",
+         [&] {
+             const ItemRow kept = s.aIsGel[2];
+             s.aIsGel[2].set(1, QStringLiteral("Yeni"));
+             return [kept] { return kept[1].trimmed(); };
+         },
+         false},
+        {"rows of an earlier load",
+         [&] {
+             const ItemTable earlier = s.aIsGel;
+             DBFTOMATS();
+             return [earlier] { return earlier[2][1].trimmed(); };
+         },
+         true},
+        {"a share of the records",
+         [&] {
+             const QByteArray records = s.oVeriDosyasi->recordBytes();
+             return [records, field] { return field(records, 2, 1 + 2 + 30 + 11 + 18 + 20 + 5 + 81 + 2); };
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(seven());
+        const std::function<QString()> read = c.keep();
+        ASSERT_EQ(read(), "Gelir 3");
+        if (c.rowsOfTheirOwn) {
+            s.aIsGel = own(s.aIsGel);
+            s.aIsGel[2].set(1, QStringLiteral("Yeni"));
+        }
+        s.lIsGelDeg = true;
+        ASSERT_TRUE(MATSTODBF());
+        EXPECT_EQ(read(), "Gelir 3");
+        EXPECT_EQ(s.aIsGel[2][1].trimmed(), "Yeni");
+        EXPECT_EQ(field(readAll(path).mid(641), 2, 1 + 2 + 30 + 11 + 18 + 20 + 5 + 81 + 2), "Yeni");
+        s.oVeriDosyasi->close();
+    }
+}
+
+// Rows written back into the records they were loaded from read the same
+// texts after the save, and a later change and save of them lands too. A save
+// whose rows hold what the file holds leaves the file as it was.
+TEST_F(FonksDbfWriterTest, RowsSavedWhereTheyWereLoadedReadTheSameAfterwards) {
+    start(seven());
+    auto& s = talvor::state();
+    const QByteArray original = readAll(path);
+    s.lYatMasDeg = s.lIsMasDeg = s.lIsGelDeg = s.lSeriDeg = true;
+    ASSERT_TRUE(MATSTODBF());
+    s.aSeri = talvor::toItemTable(talvor::toStringLists(s.aSeri));
+    s.lSeriDeg = true;
+    ASSERT_TRUE(MATSTODBF());
+    EXPECT_EQ(readAll(path), original);
+
+    s.aYatMas[0].set(1, QStringLiteral("Traktör"));
+    s.aYatMas[1].set(1, QString::fromUtf8("Sera örtüsü 中"));           // not in the code page
+    s.aYatMas[2].set(1, QStringLiteral("Otuz karakterden uzun bir kalem adı")); // cut in the file
+    s.aYatMas[3].set(0, QStringLiteral("9"));
+    s.aYatMas[3].set(5, QStringLiteral("   20"));
+    const QList<QStringList> before = talvor::toStringLists(s.aYatMas);
+    s.lYatMasDeg = true;
+    ASSERT_TRUE(MATSTODBF());
+    EXPECT_EQ(talvor::toStringLists(s.aYatMas), before);
+    s.aYatMas[0].set(1, QStringLiteral("Pulluk"));
+    s.aYatMas.removeLast();
+    s.lYatMasDeg = true;
+    ASSERT_TRUE(MATSTODBF());
+
+    QList<Record> recs = seven();
+    recs[0]["ITEM1"] = "Pulluk";
+    recs[1]["ITEM1"] = QString::fromUtf8("Sera örtüsü ?");
+    recs[2]["ITEM1"] = QStringLiteral("Otuz karakterden uzun bir kale");
+    recs[3]["YIL1"] = "9";
+    recs[3]["AORAN"] = "   20";
+    for (const char* f : {"YIL1", "ITEM1", "AORAN"})
+        recs[6].remove(f);
+    EXPECT_EQ(readAll(path).toHex(), fileBytes(recs, QDate(2026, 12, 17)).toHex());
 }
 
 // A loaded row's untouched fields are saved as the bytes they were read from,

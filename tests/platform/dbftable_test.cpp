@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -572,6 +573,44 @@ TEST_F(DbfTableTest, LoadedBytesPutBackAfterAChangeRestoreTheField) {
     EXPECT_EQ(t.recordBytes(), QByteArray(" ELMA   12.5*ARMUT   3.0 \xDE\x45KER   0.5"));
     ASSERT_TRUE(t.commit());
     EXPECT_EQ(readAll(path("T.DBF")).mid(32 + 2 * 32 + 1), t.recordBytes() + QByteArray("\x1A"));
+}
+
+// Records changed where they are stay shared: every share sees the change,
+// the table counts as changed only when told, and what it knew of fields left
+// as copied no longer holds.
+TEST_F(DbfTableTest, RecordsChangedInPlaceStaySharedAndAreSaved) {
+    writeAll(path("T.DBF"), handWritten(true));
+    DbfTable t;
+    ASSERT_TRUE(t.open(path("T.DBF")));
+    const QByteArray loaded = t.recordBytes();
+    EXPECT_TRUE(t.recordsShared());
+    t.goTo(1);
+    ASSERT_TRUE(t.fieldPut("NAME", "KIRAZ")); // the table copies the records
+    EXPECT_FALSE(t.recordsShared());
+    t.goTo(3);
+    const char* copied = loaded.constData() + 2 * t.recordLength() + t.fieldOffset(1);
+    ASSERT_TRUE(t.holdsAsCopied(1, copied, 6));
+    const QByteArray shared = t.recordBytes();
+    char* records = t.recordsInPlace();
+    ASSERT_EQ(records, shared.constData());
+    std::memcpy(records + 2 * t.recordLength() + t.fieldOffset(1), "ERIK  ", 6);
+    EXPECT_EQ(shared, QByteArray(" KIRAZ  12.5*ARMUT   3.0 ERIK    0.5"));
+    EXPECT_EQ(t.fieldGet(1), "ERIK  ");
+    EXPECT_TRUE(t.recordsShared());
+    EXPECT_FALSE(t.holdsAsCopied(1, copied, 6));
+    ASSERT_TRUE(t.fieldPutBytes(1, copied, 6)); // written back: no longer taken as unchanged
+    EXPECT_EQ(t.fieldGet(1), QString::fromUtf8("ŞEKER "));
+    ASSERT_TRUE(t.commit());
+    records = t.recordsInPlace();
+    std::memcpy(records + t.fieldOffset(1), "ELMA  ", 6);
+    ASSERT_TRUE(t.commit()); // not told of the change: nothing to write
+    EXPECT_EQ(readAll(path("T.DBF")).mid(32 + 2 * 32 + 1), QByteArray(" KIRAZ  12.5*ARMUT   3.0 \xDE\x45KER   0.5\x1A"));
+    t.changedInPlace();
+    ASSERT_TRUE(t.commit());
+    EXPECT_EQ(readAll(path("T.DBF")).mid(32 + 2 * 32 + 1), QByteArray(" ELMA   12.5*ARMUT   3.0 \xDE\x45KER   0.5\x1A"));
+    DbfTable readOnly;
+    ASSERT_TRUE(readOnly.open(path("T.DBF"), DbfTable::OpenMode::ReadOnly));
+    EXPECT_EQ(readOnly.recordsInPlace(), nullptr);
 }
 
 TEST_F(DbfTableTest, RecordBytesAreSharedUntilTheTableChanges) {

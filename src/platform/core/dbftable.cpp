@@ -667,6 +667,14 @@ char* DbfTable::writableRecord(int n) {
     return m_records.data() + qsizetype(n - 1) * m_recordLength;
 }
 
+char* DbfTable::recordsInPlace() {
+    if (!m_open || m_mode == OpenMode::ReadOnly) return nullptr;
+    // What the table knew of fields left as copied no longer holds.
+    m_origin.clear();
+    m_written.clear();
+    return const_cast<char*>(m_records.constData());
+}
+
 void DbfTable::markWritten(int pos) {
     if (m_origin.isNull()) return;
     const size_t bit = size_t(m_recno - 1) * size_t(m_fields.size()) + size_t(pos - 1);

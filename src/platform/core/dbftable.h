@@ -125,6 +125,18 @@ class DbfTable {
     // its own copy when it next changes a record.
     QByteArray recordBytes() const { return m_records; }
     int recordLength() const { return m_recordLength; }
+    // Whether records handed out by recordBytes() still share the table's.
+    bool recordsShared() const { return !m_records.isDetached(); }
+    // The records, to be changed where they are (recCount() records of
+    // recordLength() bytes): unlike the field writes, this makes no copy of
+    // records shared through recordBytes(), so every share sees the changes.
+    // For a writer that holds the shares itself and has made sure that no
+    // reader of them reads a byte it changes. Character fields only, deletion
+    // marks left alone; a writer that changed anything then calls
+    // changedInPlace(). nullptr when the table is not open or is read only.
+    char* recordsInPlace();
+    // The table counts as changed after a write through recordsInPlace().
+    void changedInPlace() { m_modified = true; }
     // The field as a value: C text, N double, D date (null when blank), L
     // bool, M text.
     QVariant value(int pos) const;
