@@ -65,12 +65,15 @@ quint64 ItemRecords::Changes::add(qsizetype size) {
 }
 
 ItemRow::ItemRow(const ItemRow& other)
-    : m_records(other.m_records), m_at(other.m_at), m_kept(other.m_kept), m_changed(other.m_changed) {
+    : m_records(other.m_records), m_at(other.m_at), m_kept(other.m_kept), m_inRow(other.m_inRow),
+      m_changed(other.m_changed) {
     copyTexts(other);
 }
 
 void ItemRow::copyTexts(const ItemRow& other) {
-    if (other.m_kept)
+    if (other.m_kept && other.m_inRow)
+        new (&m_short) ShortBytes(other.m_short);
+    else if (other.m_kept)
         m_keptAt = other.m_keptAt;
     else if (other.holdsOneText())
         new (&m_text) QString(other.m_text);
@@ -87,9 +90,14 @@ void ItemRow::takeTexts(ItemRow& other) {
     // is left an empty row of its own, with an empty m_fields alive.
     if (other.m_kept) {
         m_fields.~QStringList();
-        m_keptAt = other.m_keptAt;
+        if (other.m_inRow)
+            new (&m_short) ShortBytes(other.m_short);
+        else
+            m_keptAt = other.m_keptAt;
         m_kept = 1;
+        m_inRow = other.m_inRow;
         other.m_kept = 0;
+        other.m_inRow = 0;
         new (&other.m_fields) QStringList();
     } else if (other.holdsOneText()) {
         m_fields.~QStringList();
@@ -111,6 +119,7 @@ ItemRow& ItemRow::operator=(const ItemRow& other) {
     m_records = other.m_records;
     m_at = other.m_at;
     m_kept = other.m_kept;
+    m_inRow = other.m_inRow;
     m_changed = other.m_changed;
     copyTexts(other);
     return *this;
@@ -123,6 +132,7 @@ ItemRow& ItemRow::operator=(ItemRow&& other) noexcept {
     new (&m_fields) QStringList();
     m_at = other.m_at;
     m_kept = 0;
+    m_inRow = 0;
     m_changed = other.m_changed;
     takeTexts(other);
     return *this;
@@ -148,15 +158,26 @@ qsizetype ItemRow::changedIndex(qsizetype i) const {
     return std::popcount(quint64(m_changed) & ((quint64(1) << i) - 1));
 }
 
+const char* ItemRow::keptBytes(int* size, int* blanks) const {
+    if (m_inRow) {
+        *size = m_short.size;
+        *blanks = m_short.blanks;
+        return m_short.data;
+    }
+    *blanks = 0;
+    return m_records->changes.entry(m_keptAt, size);
+}
+
 QString ItemRow::at(qsizetype i) const {
     if (!m_records) return m_fields.at(i);
     if (changed(i)) {
         if (m_kept) {
-            int size = 0;
-            const char* bytes = m_records->changes.entry(m_keptAt, &size);
-            return cp1254::decode(bytes, size);
+            int size = 0, blanks = 0;
+            const char* bytes = keptBytes(&size, &blanks);
+            return blanks ? cp1254::decode(bytes, size) + QString(blanks, QLatin1Char(' '))
+                          : cp1254::decode(bytes, size);
         }
-        return changedCount() == 1 ? m_text : m_fields.at(changedIndex(i));
+        return oneChanged() ? m_text : m_fields.at(changedIndex(i));
     }
     const ItemRecords::Field& f = m_records->fields.at(i);
     if (f.offset < 0) return QString(f.width, QLatin1Char(' '));
@@ -170,6 +191,7 @@ void ItemRow::ownTexts() {
     m_records.reset();
     m_at = 0;
     m_kept = 0;
+    m_inRow = 0;
     m_changed = 0;
     new (&m_fields) QStringList(std::move(texts));
 }
@@ -177,20 +199,35 @@ void ItemRow::ownTexts() {
 bool ItemRow::keepBytes(const QString& text) {
     // An empty text stays a text (it may be a null one).
     if (text.isEmpty() || text.size() > 0xFFFF) return false;
+    qsizetype size = text.size();
+    while (size > 0 && text[size - 1] == QLatin1Char(' '))
+        --size;
+    const qsizetype blanks = text.size() - size;
+    if (size <= ShortBytes::kRoom && blanks <= 0xFF) {
+        ShortBytes bytes;
+        if (!cp1254::encodeExactly(QStringView(text).first(size), bytes.data)) return false;
+        bytes.size = quint8(size);
+        bytes.blanks = quint8(blanks);
+        destroyTexts();
+        new (&m_short) ShortBytes(bytes);
+        m_kept = 1;
+        m_inRow = 1;
+        return true;
+    }
     ItemRecords::Changes& changes = m_records->changes;
     if (!cp1254::encodeExactly(text, changes.room(text.size()))) return false;
     const quint64 at = changes.add(text.size());
     destroyTexts();
     m_kept = 1;
+    m_inRow = 0;
     m_keptAt = at;
     return true;
 }
 
 void ItemRow::takeKeptText() {
-    int size = 0;
-    const char* bytes = m_records->changes.entry(m_keptAt, &size);
-    QString text = cp1254::decode(bytes, size);
+    QString text = at(std::countr_zero(quint64(m_changed)));
     m_kept = 0;
+    m_inRow = 0;
     new (&m_text) QString(std::move(text));
 }
 
@@ -198,7 +235,7 @@ void ItemRow::set(qsizetype i, const QString& text) {
     if (m_records && i < kMarked) {
         // Only this field leaves the record: as bytes where it is the one
         // changed field and the code page holds its text.
-        if (changedCount() == 0 || (changedCount() == 1 && changed(i))) {
+        if (m_changed == 0 || m_changed == quint64(1) << i) {
             if (keepBytes(text)) {
                 m_changed = quint64(1) << i;
                 return;

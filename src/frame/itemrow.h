@@ -62,7 +62,9 @@ struct ItemRecords : QSharedData {
 // and the others still read from the record: changing one field of every row
 // of a large table makes one text per row and nothing more. Where a row's
 // one changed field is a text the code page holds whole, the row keeps its
-// bytes among the records' changes instead of the text.
+// bytes instead of the text: in the row itself when they fit there (less
+// the blanks that end the text, as a fixed-width field is padded), else among
+// the records' changes.
 class ItemRow {
   public:
     ItemRow() : m_fields() {}
@@ -95,9 +97,10 @@ class ItemRow {
 
     // The code page bytes of field `i` when the row holds them: the
     // record's bytes of a field left alone, or those of a changed field kept
-    // as bytes (they decode to its text, and may be shorter or longer than
-    // the field); else nullptr (a field the file lacks, a text of its own).
-    // `length` gets their count. A writer copies them as they are.
+    // as bytes (they decode to its text, or to its text less the blanks that
+    // end it, and may be shorter or longer than the field); else nullptr (a
+    // field the file lacks, a text of its own). `length` gets their count. A
+    // writer copies them as they are and pads them with blanks.
     const char* storedField(qsizetype i, int* length) const;
     // The records the row reads from and where its record starts in their
     // bytes; nullptr for a row of its own.
@@ -117,14 +120,18 @@ class ItemRow {
     void ownTexts();
     bool changed(qsizetype i) const { return i < kMarked && (m_changed >> i) & 1; }
     int changedCount() const;
+    bool oneChanged() const { return m_changed && !(m_changed & (m_changed - 1)); }
     // Where the text of changed field `i` is in m_fields (two or more changed).
     qsizetype changedIndex(qsizetype i) const;
     // Which member of the union is alive: m_text for a row on a record with
     // exactly one changed field, m_fields otherwise.
-    bool holdsOneText() const { return m_records && !m_kept && changedCount() == 1; }
-    // The one changed field as bytes among the records' changes; false when
-    // the text has a character the code page lacks or is too long.
+    bool holdsOneText() const { return m_records && !m_kept && oneChanged(); }
+    // The one changed field as bytes, in the row or among the records'
+    // changes; false when the text has a character the code page lacks or is
+    // too long.
     bool keepBytes(const QString& text);
+    // The bytes of the changed field kept as bytes and the blanks after them.
+    const char* keptBytes(int* size, int* blanks) const;
     // Turns the changed field kept as bytes into its text (m_text).
     void takeKeptText();
     void destroyTexts();
@@ -134,13 +141,24 @@ class ItemRow {
     // Moves the texts and the record of `other` into this row.
     void takeTexts(ItemRow& other);
 
+    // The bytes of the one changed field, less the blanks that end its text,
+    // kept in the row itself.
+    struct ShortBytes {
+        static constexpr int kRoom = 22;
+        char data[kRoom];
+        quint8 size;   // bytes in `data`
+        quint8 blanks; // blanks after them in the text
+    };
+
     QExplicitlySharedDataPointer<const ItemRecords> m_records;
-    quint64 m_at : 47 = 0;      // the record's first byte in m_records->bytes
-    quint64 m_kept : 1 = 0;     // the one changed field is kept as bytes (m_keptAt)
+    quint64 m_at : 46 = 0;      // the record's first byte in m_records->bytes
+    quint64 m_kept : 1 = 0;     // the one changed field is kept as bytes
+    quint64 m_inRow : 1 = 0;    // ... in m_short, else at m_keptAt
     quint64 m_changed : 16 = 0; // fields of a row on a record that hold a text of their own
     union {
         // Where the bytes of the one changed field are in m_records->changes.
         quint64 m_keptAt;
+        ShortBytes m_short;
         // All the texts of a row of its own; for a row on a record, the texts
         // of its changed fields in field order (when two or more changed).
         QStringList m_fields;
@@ -160,7 +178,12 @@ inline const char* ItemRecords::Changes::entry(quint64 at, int* size) const {
 
 inline const char* ItemRow::storedField(qsizetype i, int* length) const {
     if (!m_records) return nullptr;
-    if (changed(i)) return m_kept ? m_records->changes.entry(m_keptAt, length) : nullptr;
+    if (changed(i)) {
+        if (!m_kept) return nullptr;
+        if (!m_inRow) return m_records->changes.entry(m_keptAt, length);
+        *length = m_short.size;
+        return m_short.data;
+    }
     const ItemRecords::Field& f = m_records->fields.at(i);
     if (f.offset < 0) return nullptr;
     *length = f.length;

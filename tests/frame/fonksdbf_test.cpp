@@ -607,6 +607,7 @@ TEST_F(FonksDbfWriterTest, LoadedRowsSaveTheSameBytesAsTheirTexts) {
         for (qsizetype i = 0; i < s.aYatMas.size(); i += 3) {
             QString text = kinds[(i / 3) % kinds.size()];
             if (!text.isEmpty()) text += QString::number(i);
+            if (i % 9 == 0) text += QStringLiteral("    "); // padded, as the grids give them
             if (i % 4 == 0) s.aYatMas[i].set(1, QStringLiteral("önce"));
             s.aYatMas[i].set(1, text);
         }

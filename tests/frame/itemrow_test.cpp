@@ -126,6 +126,13 @@ TEST(ItemRow, OneChangedFieldIsKeptAsItsBytesWhereTheCodePageHoldsItsText) {
         {QStringLiteral("Un"), true},
         {QString::fromUtf8("Şeker ve İçki ğüşıöç €"), true},
         {QStringLiteral("daha uzun bir metin, alanın genişliğinden uzun"), true},
+        // Blanks that end a text are not stored with it, wherever it is kept.
+        {QStringLiteral("Un    "), true},
+        {QStringLiteral(" x "), true},
+        {QStringLiteral("   "), true},
+        {QStringLiteral("Yirmi iki karakter ğüş").leftJustified(30), true},
+        {QStringLiteral("Yirmi üç karakter ğüşıö").leftJustified(30), true},
+        {QStringLiteral("Un").leftJustified(258), true},
         {QString::fromUtf8("中文"), false},
         {QString::fromUtf8("Ürün 😀"), false},
         {QString(), false},
@@ -144,7 +151,8 @@ TEST(ItemRow, OneChangedFieldIsKeptAsItsBytesWhereTheCodePageHoldsItsText) {
         const char* bytes = row.storedField(1, &length);
         EXPECT_EQ(bytes != nullptr, c.bytes);
         if (bytes) {
-            EXPECT_EQ(QByteArray(bytes, length), cp1254::encode(c.text));
+            const QByteArray stored(bytes, length);
+            EXPECT_EQ(stored + QByteArray(c.text.size() - length, ' '), cp1254::encode(c.text));
         }
         // The copy taken before keeps its own text, and so does the row
         // through copies, moves and a change of another field.

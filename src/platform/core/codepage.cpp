@@ -145,8 +145,8 @@ qsizetype encodeInto(const QString& text, char* out, qsizetype room) {
     return n;
 }
 
-bool encodeExactly(const QString& text, char* out) {
-    const auto* __restrict from = reinterpret_cast<const char16_t*>(text.constData());
+bool encodeExactly(QStringView text, char* out) {
+    const auto* __restrict from = text.utf16();
     char* __restrict to = out;
     const qsizetype size = text.size();
     // A text all ASCII (the usual one) is its own bytes: looked at and

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 // Windows code page 1254 (Turkish) at the edge of every file the program
 // reads or writes. Our own table, so the mapping is the same on every build.
@@ -25,7 +26,7 @@ qsizetype encodeInto(const QString& text, char* out, qsizetype room);
 // Encodes all of `text` into `out` (room for text.size() bytes) when every
 // character has a byte, so that the bytes decode to the very same text;
 // false, with `out` partly written, when one has none.
-bool encodeExactly(const QString& text, char* out);
+bool encodeExactly(QStringView text, char* out);
 // Characters outside the code page become "?" (one per code point).
 QByteArray encode(const QString& text);
 // The text as it will read after a trip through the code page.
