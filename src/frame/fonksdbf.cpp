@@ -13,6 +13,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace talvor {
@@ -103,24 +104,38 @@ std::vector<int> liveRecords(const DbfTable& table) {
     return live;
 }
 
-// Writes one item table into its group as writeGroup() does, but into the
-// records where they are, without first copying them away from the loaded
-// rows that read them. That is sound when every field a row reads from the
-// records is the very field it is written into: a row saved back where it was
-// loaded. `live` is liveRecords() of the table. False, with nothing written,
-// when that is not so, when the rows need new records, or when a field of
-// the group is not a character field.
-bool writeGroupInPlace(DbfTable& table, const FieldGroup& g, const ItemTable& rows,
-                       const std::vector<int>& live) {
+// An item table and its group of fields.
+struct Group {
+    const FieldGroup* fields;
+    const ItemTable* rows;
+};
+
+// An item table to be written into its group of fields where the records
+// are (see planInPlace and writeInPlace).
+struct InPlaceGroup {
     struct Target {
         int offset = 0;
         int width = 0;
     };
+    const ItemTable* rows = nullptr;
     QVarLengthArray<Target, 8> fields;
-    for (const QString& name : g.names) {
+    bool changed = false; // set by writeInPlace
+};
+
+// Whether an item table can go into its group as writeGroup() puts it, but
+// into the records where they are, without first copying them away from the
+// loaded rows that read them; `planned` then says where. That is sound when
+// every field a row reads from the records is the very field it is written
+// into: a row saved back where it was loaded. Not so when the rows need new
+// records, or when a field of the group is not a character field. `live` is
+// liveRecords() of the table.
+bool planInPlace(const DbfTable& table, const Group& group, const std::vector<int>& live, InPlaceGroup* planned) {
+    const ItemTable& rows = *group.rows;
+    planned->rows = &rows;
+    for (const QString& name : group.fields->names) {
         const int pos = table.fieldPos(name);
         if (pos == 0 || table.fields().at(pos - 1).type != 'C') return false;
-        fields.append({table.fieldOffset(pos), table.fieldLength(pos)});
+        planned->fields.append({table.fieldOffset(pos), table.fieldLength(pos)});
     }
     // Every row goes into the next record not marked deleted; the first row
     // of a table without one takes a new record.
@@ -130,11 +145,12 @@ bool writeGroupInPlace(DbfTable& table, const FieldGroup& g, const ItemTable& ro
     const char* end = base + qsizetype(table.recCount()) * length;
     // A row that reads from these records must read from its own record, each
     // field from where it is written.
-    const auto sameFields = [&fields](const ItemRecords* records) {
-        if (records->fields.size() != fields.size()) return false;
-        for (qsizetype f = 0; f < fields.size(); ++f) {
+    const auto sameFields = [planned](const ItemRecords* records) {
+        if (records->fields.size() != planned->fields.size()) return false;
+        for (qsizetype f = 0; f < planned->fields.size(); ++f) {
             const ItemRecords::Field& read = records->fields[f];
-            if (read.offset >= 0 && (read.offset != fields[f].offset || read.length != fields[f].width))
+            if (read.offset >= 0 &&
+                (read.offset != planned->fields[f].offset || read.length != planned->fields[f].width))
                 return false;
         }
         return true;
@@ -149,12 +165,19 @@ bool writeGroupInPlace(DbfTable& table, const FieldGroup& g, const ItemTable& ro
             checked = rows[i].records();
         }
     }
+    return true;
+}
 
-    char* records = table.recordsInPlace();
-    if (!records) return false;
+// Writes a planned item table into `records` (as DbfTable::recordsInPlace()
+// gives them, `length` bytes each; `live` as planned): rows into the records
+// in order, the group blanked in the records after the last row. Sets
+// `changed` when a byte changed. Touches nothing but the group's fields, so
+// groups can be written side by side.
+void writeInPlace(char* records, qsizetype length, const std::vector<int>& live, InPlaceGroup& group) {
+    const ItemTable& rows = *group.rows;
     bool changed = false;
     // A field takes `size` bytes padded with spaces to its width, cut at it.
-    // Once one field changed the table counts as changed, and the others are
+    // Once one field changed the group counts as changed, and the others are
     // written without a look at what they held.
     const auto put = [&changed](char* target, const char* data, qsizetype size, int width) {
         const size_t n = size_t(std::clamp<qsizetype>(size, 0, width));
@@ -168,9 +191,9 @@ bool writeGroupInPlace(DbfTable& table, const FieldGroup& g, const ItemTable& ro
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const ItemRow& row = rows[i];
         char* at = records + live[size_t(i)] * length;
-        for (qsizetype f = 0; f < fields.size(); ++f) {
-            char* target = at + fields[f].offset;
-            const int width = fields[f].width;
+        for (qsizetype f = 0; f < group.fields.size(); ++f) {
+            char* target = at + group.fields[f].offset;
+            const int width = group.fields[f].width;
             if (f >= row.size()) {
                 put(target, "", 0, width);
                 continue;
@@ -184,45 +207,18 @@ bool writeGroupInPlace(DbfTable& table, const FieldGroup& g, const ItemTable& ro
             put(target, field, cp1254::encodeInto(row[f], field, width), width);
         }
     }
-    // The group is blanked in the records after the last row.
     for (size_t i = size_t(rows.size()); i < live.size(); ++i)
-        for (const Target& f : fields)
+        for (const InPlaceGroup::Target& f : group.fields)
             put(records + live[i] * length + f.offset, "", 0, f.width);
-    if (changed) table.changedInPlace();
-    return true;
+    group.changed = changed;
 }
-
-// The groups of one save written into the records where they are, where
-// that is sound: what the save knows of the records meanwhile.
-class InPlaceWriter {
-  public:
-    explicit InPlaceWriter(DbfTable& table) : m_table(table), m_allowed(rowsAloneShareTheRecords(table)) {}
-    // False, with nothing written, where the group must be written the usual way.
-    bool write(const FieldGroup& g, const ItemTable& rows) {
-        if (!m_allowed) return false;
-        // A group written the usual way may have added records.
-        if (m_count != m_table.recCount()) {
-            m_live = liveRecords(m_table);
-            m_count = m_table.recCount();
-        }
-        return writeGroupInPlace(m_table, g, rows, m_live);
-    }
-
-  private:
-    DbfTable& m_table;
-    const bool m_allowed;
-    std::vector<int> m_live;
-    int m_count = -1;
-};
 
 // Writes one item table into its group: rows into the records in order,
 // records appended as needed, the group blanked in the records after the last
 // row. Records are never deleted, so the record count only grows.
-bool writeGroup(const FieldGroup& g, const ItemTable& rows, InPlaceWriter& inPlace) {
-    auto& s = state();
-    if (!s.oVeriDosyasi) return false;
-    DbfTable& table = *s.oVeriDosyasi;
-    if (inPlace.write(g, rows)) return true;
+bool writeGroup(DbfTable& table, const Group& group) {
+    const FieldGroup& g = *group.fields;
+    const ItemTable& rows = *group.rows;
     QList<int> pos;
     for (const QString& n : g.names)
         pos.append(table.fieldPos(n));
@@ -253,24 +249,66 @@ bool writeGroup(const FieldGroup& g, const ItemTable& rows, InPlaceWriter& inPla
     return true;
 }
 
-bool writeGroup(const FieldGroup& g, const ItemTable& rows) {
+// Writes item tables into their groups of the open table (in memory), as
+// writeGroup() does. Those that can go into the records where they are (see
+// planInPlace) go there first, side by side when they are large; the others
+// are written one by one after them. The groups' fields are apart, so the
+// order changes nothing in the records.
+bool writeGroups(const QVarLengthArray<Group, 4>& groups) {
     auto& s = state();
     if (!s.oVeriDosyasi) return false;
-    InPlaceWriter inPlace(*s.oVeriDosyasi);
-    return writeGroup(g, rows, inPlace);
+    DbfTable& table = *s.oVeriDosyasi;
+    QVarLengthArray<InPlaceGroup, 4> inPlace;
+    QVarLengthArray<Group, 4> others;
+    std::vector<int> live;
+    const bool alone = !groups.isEmpty() && rowsAloneShareTheRecords(table);
+    if (alone) live = liveRecords(table);
+    qsizetype rows = 0;
+    for (const Group& group : groups) {
+        InPlaceGroup planned;
+        if (alone && planInPlace(table, group, live, &planned)) {
+            rows += group.rows->size();
+            inPlace.append(std::move(planned));
+        } else {
+            others.append(group);
+        }
+    }
+    char* records = inPlace.isEmpty() ? nullptr : table.recordsInPlace();
+    if (records) {
+        const qsizetype length = table.recordLength();
+        // Tens of thousands of rows are written a group a thread: each waits
+        // for memory of its own records, side by side.
+        constexpr qsizetype kRowsForThreads = 20000;
+        std::vector<std::thread> threads;
+        if (rows >= kRowsForThreads)
+            for (qsizetype i = 1; i < inPlace.size(); ++i)
+                threads.emplace_back([&, i] { writeInPlace(records, length, live, inPlace[i]); });
+        for (qsizetype i = 0; i < inPlace.size(); ++i)
+            if (i == 0 || threads.empty()) writeInPlace(records, length, live, inPlace[i]);
+        for (std::thread& t : threads)
+            t.join();
+        if (std::any_of(inPlace.begin(), inPlace.end(), [](const InPlaceGroup& g) { return g.changed; }))
+            table.changedInPlace();
+    } else {
+        for (const InPlaceGroup& planned : inPlace)
+            for (const Group& group : groups)
+                if (group.rows == planned.rows) others.append(group);
+    }
+    bool ok = true;
+    for (const Group& group : others)
+        ok = writeGroup(table, group) && ok;
+    return ok;
 }
 
 // Writes the tables whose changed flags are set into the open table (in memory).
 bool writeChangedGroups() {
     auto& s = state();
-    if (!s.oVeriDosyasi) return false;
-    InPlaceWriter inPlace(*s.oVeriDosyasi);
-    bool ok = true;
-    if (s.lYatMasDeg) ok = writeGroup(yatMasFields(), s.aYatMas, inPlace) && ok;
-    if (s.lIsMasDeg) ok = writeGroup(isMasFields(), s.aIsMas, inPlace) && ok;
-    if (s.lIsGelDeg) ok = writeGroup(isGelFields(), s.aIsGel, inPlace) && ok;
-    if (s.lSeriDeg) ok = writeGroup(seriFields(), s.aSeri, inPlace) && ok;
-    return ok;
+    QVarLengthArray<Group, 4> groups;
+    if (s.lYatMasDeg) groups.append({&yatMasFields(), &s.aYatMas});
+    if (s.lIsMasDeg) groups.append({&isMasFields(), &s.aIsMas});
+    if (s.lIsGelDeg) groups.append({&isGelFields(), &s.aIsGel});
+    if (s.lSeriDeg) groups.append({&seriFields(), &s.aSeri});
+    return writeGroups(groups);
 }
 
 } // namespace
@@ -367,16 +405,16 @@ void DBFTOMATS() {
 }
 
 bool KAYDIYAMAS() {
-    return writeGroup(yatMasFields(), state().aYatMas);
+    return writeGroups({{&yatMasFields(), &state().aYatMas}});
 }
 bool KAYDIISMAS() {
-    return writeGroup(isMasFields(), state().aIsMas);
+    return writeGroups({{&isMasFields(), &state().aIsMas}});
 }
 bool KAYDIISGEL() {
-    return writeGroup(isGelFields(), state().aIsGel);
+    return writeGroups({{&isGelFields(), &state().aIsGel}});
 }
 bool KAYDISEGIR() {
-    return writeGroup(seriFields(), state().aSeri);
+    return writeGroups({{&seriFields(), &state().aSeri}});
 }
 
 bool MATSTODBF() {

@@ -564,6 +564,44 @@ TEST_F(FonksDbfWriterTest, RowsSavedWhereTheyWereLoadedReadTheSameAfterwards) {
     EXPECT_EQ(readAll(path).toHex(), fileBytes(recs, QDate(2026, 12, 17)).toHex());
 }
 
+// A large save writes its groups side by side: every group still gets its
+// own rows, field by field, and nothing else.
+TEST_F(FonksDbfWriterTest, ALargeSaveWritesEachGroupFromItsOwnRows) {
+    QList<Record> recs;
+    for (int i = 0; i < 12000; ++i) {
+        const QString n = QString::number(i % 90 + 10);
+        recs.append({{"YIL1", n},
+                     {"ITEM1", QString::fromUtf8("Yatırım %1").arg(i)},
+                     {"YIL2", n},
+                     {"ITEM2", QString::fromUtf8("Masraf %1").arg(i)},
+                     {"TUTAR2", QString::number(i).rightJustified(20)},
+                     {"YIL3", n},
+                     {"ITEM3", QString::fromUtf8("Gelir %1").arg(i)},
+                     {"NO", n},
+                     {"UYIL", QString::number(1000 + i)},
+                     {"URETIM", QString::number(i * 3)}});
+    }
+    start(recs);
+    auto& s = talvor::state();
+    ASSERT_EQ(s.aSeri.size(), 12000);
+    for (int i = 0; i < 12000; ++i) {
+        const QString n = QString::number(i);
+        s.aYatMas[i].set(1, QString::fromUtf8("Değişti %1").arg(i));
+        recs[i]["ITEM1"] = QString::fromUtf8("Değişti %1").arg(i);
+        if (i % 3 == 0) {
+            s.aIsMas[i].set(4, QString::fromUtf8("€ %1 中").arg(i)); // a text of the row's own
+            recs[i]["TUTAR2"] = QString::fromUtf8("€ %1 ?").arg(i);
+        }
+        s.aIsGel[i].set(2, n.rightJustified(11));
+        recs[i]["ADET3"] = n.rightJustified(11);
+        s.aSeri[i].set(1, QStringLiteral("x") + n);
+        recs[i]["UYIL"] = QStringLiteral("x") + n;
+    }
+    s.lYatMasDeg = s.lIsMasDeg = s.lIsGelDeg = s.lSeriDeg = true;
+    ASSERT_TRUE(MATSTODBF());
+    EXPECT_TRUE(readAll(path) == fileBytes(recs, QDate(2026, 12, 17)));
+}
+
 // A loaded row's untouched fields are saved as the bytes they were read from,
 // its changed ones as their texts. That must give the very file the same
 // rows give when every field is a text: every byte value in the text fields,
