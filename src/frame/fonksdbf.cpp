@@ -13,6 +13,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -57,7 +58,7 @@ void loadGroup(DbfTable& table, const FieldGroup& g, ItemTable& rows) {
 // Whether the rows of the four item tables are all that reads the open
 // table's records besides the table itself: no copy of those rows is kept
 // elsewhere and nothing else shares the records. Only then may a save change
-// the records where they are (see writeGroupInPlace).
+// the records where they are (see planInPlace).
 bool rowsAloneShareTheRecords(DbfTable& table) {
     auto& s = state();
     const char* base = table.recordBytes().constData();
@@ -106,8 +107,8 @@ std::vector<int> liveRecords(const DbfTable& table) {
 
 // An item table and its group of fields.
 struct Group {
-    const FieldGroup* fields;
-    const ItemTable* rows;
+    const FieldGroup* fields = nullptr;
+    const ItemTable* rows = nullptr;
 };
 
 // An item table to be written into its group of fields where the records
@@ -117,7 +118,7 @@ struct InPlaceGroup {
         int offset = 0;
         int width = 0;
     };
-    const ItemTable* rows = nullptr;
+    Group group;
     QVarLengthArray<Target, 8> fields;
     bool changed = false; // set by writeInPlace
 };
@@ -131,7 +132,7 @@ struct InPlaceGroup {
 // liveRecords() of the table.
 bool planInPlace(const DbfTable& table, const Group& group, const std::vector<int>& live, InPlaceGroup* planned) {
     const ItemTable& rows = *group.rows;
-    planned->rows = &rows;
+    planned->group = group;
     for (const QString& name : group.fields->names) {
         const int pos = table.fieldPos(name);
         if (pos == 0 || table.fields().at(pos - 1).type != 'C') return false;
@@ -174,7 +175,7 @@ bool planInPlace(const DbfTable& table, const Group& group, const std::vector<in
 // `changed` when a byte changed. Touches nothing but the group's fields, so
 // groups can be written side by side.
 void writeInPlace(char* records, qsizetype length, const std::vector<int>& live, InPlaceGroup& group) {
-    const ItemTable& rows = *group.rows;
+    const ItemTable& rows = *group.group.rows;
     bool changed = false;
     // A field takes `size` bytes padded with spaces to its width, cut at it.
     // Once one field changed the group counts as changed, and the others are
@@ -277,22 +278,28 @@ bool writeGroups(const QVarLengthArray<Group, 4>& groups) {
     if (records) {
         const qsizetype length = table.recordLength();
         // Tens of thousands of rows are written a group a thread: each waits
-        // for memory of its own records, side by side.
+        // for memory of its own records, side by side. The groups after the
+        // first go to threads as far as the system gives them.
         constexpr qsizetype kRowsForThreads = 20000;
         std::vector<std::thread> threads;
-        if (rows >= kRowsForThreads)
-            for (qsizetype i = 1; i < inPlace.size(); ++i)
+        qsizetype onThreads = 0;
+        for (qsizetype i = 1; i < inPlace.size() && rows >= kRowsForThreads; ++i) {
+            try {
                 threads.emplace_back([&, i] { writeInPlace(records, length, live, inPlace[i]); });
+            } catch (const std::system_error&) {
+                break;
+            }
+            onThreads = i;
+        }
         for (qsizetype i = 0; i < inPlace.size(); ++i)
-            if (i == 0 || threads.empty()) writeInPlace(records, length, live, inPlace[i]);
+            if (i == 0 || i > onThreads) writeInPlace(records, length, live, inPlace[i]);
         for (std::thread& t : threads)
             t.join();
         if (std::any_of(inPlace.begin(), inPlace.end(), [](const InPlaceGroup& g) { return g.changed; }))
             table.changedInPlace();
     } else {
         for (const InPlaceGroup& planned : inPlace)
-            for (const Group& group : groups)
-                if (group.rows == planned.rows) others.append(group);
+            others.append(planned.group);
     }
     bool ok = true;
     for (const Group& group : others)
