@@ -282,6 +282,7 @@ bool writeGroups(const QVarLengthArray<Group, 4>& groups) {
         // first go to threads as far as the system gives them.
         constexpr qsizetype kRowsForThreads = 20000;
         std::vector<std::thread> threads;
+        threads.reserve(size_t(inPlace.size()));
         qsizetype onThreads = 0;
         for (qsizetype i = 1; i < inPlace.size() && rows >= kRowsForThreads; ++i) {
             try {
