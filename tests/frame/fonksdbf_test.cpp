@@ -470,8 +470,10 @@ TEST_F(FonksDbfWriterTest, LoadedRowsOutliveAndIgnoreTheirTable) {
 // keep reading what they read before the save.
 TEST_F(FonksDbfWriterTest, ReadersBesideTheTablesKeepTheirTextsThroughASave) {
     auto& s = talvor::state();
-    const auto field = [](const QByteArray& records, int record, int offset) {
-        return cp1254::decode(records.mid(record * 271 + offset, 30)).trimmed();
+    // ITEM3 of a record: after the deletion mark, the investment (86 bytes)
+    // and operating cost (81 bytes) groups and YIL3.
+    const auto item3 = [](const QByteArray& records, int record) {
+        return cp1254::decode(records.mid(record * 271 + 1 + 86 + 81 + 2, 30)).trimmed();
     };
     const auto own = [](const ItemTable& t) { return talvor::toItemTable(talvor::toStringLists(t)); };
     struct Case {
@@ -503,7 +505,7 @@ TEST_F(FonksDbfWriterTest, ReadersBesideTheTablesKeepTheirTextsThroughASave) {
         {"a share of the records",
          [&] {
              const QByteArray records = s.oVeriDosyasi->recordBytes();
-             return [records, field] { return field(records, 2, 1 + 2 + 30 + 11 + 18 + 20 + 5 + 81 + 2); };
+             return [records, item3] { return item3(records, 2); };
          },
          true},
     };
@@ -520,7 +522,7 @@ TEST_F(FonksDbfWriterTest, ReadersBesideTheTablesKeepTheirTextsThroughASave) {
         ASSERT_TRUE(MATSTODBF());
         EXPECT_EQ(read(), "Gelir 3");
         EXPECT_EQ(s.aIsGel[2][1].trimmed(), "Yeni");
-        EXPECT_EQ(field(readAll(path).mid(641), 2, 1 + 2 + 30 + 11 + 18 + 20 + 5 + 81 + 2), "Yeni");
+        EXPECT_EQ(item3(readAll(path).mid(641), 2), "Yeni");
         s.oVeriDosyasi->close();
     }
 }
