@@ -124,6 +124,26 @@ QMenu* keyedEditMenu(QLineEdit* edit, const std::function<void(const QString&)>&
     return menu;
 }
 
+bool takeEventPastEngine(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->matches(QKeySequence::Paste) && !key->matches(QKeySequence::Cut) &&
+            !key->matches(QKeySequence::Undo) && !key->matches(QKeySequence::Redo))
+            return false;
+        event->accept();
+        return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        event->ignore();
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool textSafeKey(const QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Left:

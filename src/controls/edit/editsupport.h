@@ -56,6 +56,11 @@ void setMenuHook(MenuHook hook);
 // past the engine, disabled. The caller owns the menu.
 QMenu* keyedEditMenu(QLineEdit* edit, const std::function<void(const QString&)>& type,
                      const std::function<void()>& deleteKey);
+// Takes, for the same edits, the events by which text would reach them past
+// the engine: the editing shortcuts (paste, cut, undo, redo) stay the edit's
+// own keys rather than the window's, and drags and drops are refused. True
+// when the event was taken.
+bool takeEventPastEngine(QEvent* event);
 // True when the standard edit's own handling of the key can move the caret
 // or the selection, copy, or pass the key on, but never change the text.
 bool textSafeKey(const QKeyEvent* event);

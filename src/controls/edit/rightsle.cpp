@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <cmath>
 #include <memory>
 
@@ -142,15 +141,7 @@ bool RIGHTSLE::event(QEvent* event) {
         }
         return QLineEdit::event(event);
     }
-    if (event->type() == QEvent::ShortcutOverride && mode() == Mode::Number) {
-        // Editing shortcuts would put text past the engine; they stay ours.
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut) ||
-            key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
-            event->accept();
-            return true;
-        }
-    }
+    if (mode() == Mode::Number && takeEventPastEngine(event)) return true;
     return QLineEdit::event(event);
 }
 
@@ -279,28 +270,6 @@ void RIGHTSLE::mouseReleaseEvent(QMouseEvent* event) {
         typeSelectionOnMiddleClick(this, event, [this](const QString& text) { typeText(text); }))
         return;
     QLineEdit::mouseReleaseEvent(event);
-}
-
-// Numeric mode refuses drops: dropped text would land past the engine.
-void RIGHTSLE::dragEnterEvent(QDragEnterEvent* event) {
-    if (mode() == Mode::Number)
-        event->ignore();
-    else
-        QLineEdit::dragEnterEvent(event);
-}
-
-void RIGHTSLE::dragMoveEvent(QDragMoveEvent* event) {
-    if (mode() == Mode::Number)
-        event->ignore();
-    else
-        QLineEdit::dragMoveEvent(event);
-}
-
-void RIGHTSLE::dropEvent(QDropEvent* event) {
-    if (mode() == Mode::Number)
-        event->ignore();
-    else
-        QLineEdit::dropEvent(event);
 }
 
 void RIGHTSLE::inputMethodEvent(QInputMethodEvent* event) {

@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <memory>
 
 namespace edit {
@@ -57,15 +56,7 @@ bool ULK_SLE::takesKey(QKeyEvent* event) const {
 }
 
 bool ULK_SLE::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride && masked()) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        // Paste, cut and undo are the edit's own keys.
-        if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut) ||
-            key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
-            event->accept();
-            return true;
-        }
-    }
+    if (masked() && takeEventPastEngine(event)) return true;
     return QLineEdit::event(event);
 }
 
@@ -150,28 +141,6 @@ void ULK_SLE::mouseReleaseEvent(QMouseEvent* event) {
     if (masked() && typeSelectionOnMiddleClick(this, event, [this](const QString& text) { typeText(text); }))
         return;
     QLineEdit::mouseReleaseEvent(event);
-}
-
-// Dropped text would land past the mask: drops are refused.
-void ULK_SLE::dragEnterEvent(QDragEnterEvent* event) {
-    if (masked())
-        event->ignore();
-    else
-        QLineEdit::dragEnterEvent(event);
-}
-
-void ULK_SLE::dragMoveEvent(QDragMoveEvent* event) {
-    if (masked())
-        event->ignore();
-    else
-        QLineEdit::dragMoveEvent(event);
-}
-
-void ULK_SLE::dropEvent(QDropEvent* event) {
-    if (masked())
-        event->ignore();
-    else
-        QLineEdit::dropEvent(event);
 }
 
 void ULK_SLE::inputMethodEvent(QInputMethodEvent* event) {
