@@ -173,6 +173,11 @@ PrintQuick::PrintQuick() {
         return;
     }
     m_spoolPath = QFile::decodeName(name);
+    struct stat st {};
+    if (::fstat(m_fd, &st) == 0) {
+        m_spoolDevice = st.st_dev;
+        m_spoolInode = st.st_ino;
+    }
 }
 
 PrintQuick::~PrintQuick() {
@@ -187,9 +192,49 @@ void PrintQuick::fail(const QString& why) {
 void PrintQuick::write(const QByteArray& bytes) {
     if (m_fd < 0) return;
     int error = 0;
-    if (!writeAll(m_fd, bytes.constData(), bytes.size(), &error))
+    if (writeAll(m_fd, bytes.constData(), bytes.size(), &error))
+        m_written += bytes.size();
+    else
         fail(QStringLiteral("The spool file %1 could not be written: %2.")
                  .arg(m_spoolPath, systemText(error)));
+}
+
+bool PrintQuick::nameIsSpool() const {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(m_spoolPath).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           st.st_dev == m_spoolDevice && st.st_ino == m_spoolInode;
+}
+
+QByteArray PrintQuick::readBack() {
+    // The spool's name must still be the file written: what stands there
+    // now (nothing, a folder, someone else's file) is neither printed nor
+    // deleted.
+    if (!nameIsSpool()) {
+        fail(QStringLiteral("The spool file %1 is gone or was replaced; nothing was printed.")
+                 .arg(m_spoolPath));
+        return {};
+    }
+    // Through the handle written to, every byte written.
+    QByteArray bytes(m_written, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < m_written) {
+        const ssize_t n = ::pread(m_fd, bytes.data() + done, size_t(m_written - done), off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            fail(QStringLiteral("The spool file %1 could not be read back: %2; nothing was printed and the "
+                                "spool file is kept.")
+                     .arg(m_spoolPath, systemText(errno)));
+            return {};
+        }
+        if (n == 0) {
+            fail(QStringLiteral("The spool file %1 could not be read back: it holds %2 of the %3 bytes "
+                                "written; nothing was printed and the spool file is kept.")
+                     .arg(m_spoolPath, QString::number(done), QString::number(m_written)));
+            return {};
+        }
+        done += n;
+    }
+    return bytes;
 }
 
 PrintQuick& PrintQuick::QQOUT(const QVariant& value, bool lineEnd) {
@@ -221,9 +266,12 @@ PrintQuick& PrintQuick::PRINTIT(const QString& port, bool eject) {
         return *this;
     }
     if (eject) EJECTPAGE();
+    // An incomplete spool, or one that cannot be read back, is kept and
+    // nothing is printed.
+    const QByteArray spool = m_error.isEmpty() ? readBack() : QByteArray();
     ::close(m_fd);
     m_fd = -1;
-    if (!m_error.isEmpty()) return *this; // the spool is incomplete: keep it, print nothing
+    if (!m_error.isEmpty()) return *this;
 
     const QString device = portDevice(port);
     if (device.isEmpty()) {
@@ -231,10 +279,6 @@ PrintQuick& PrintQuick::PRINTIT(const QString& port, bool eject) {
                  .arg(port, m_spoolPath));
         return *this;
     }
-    const QByteArray spool = [&] {
-        QFile f(m_spoolPath);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
     // Never create or truncate a file: the device must exist and be one. A
     // device that takes nothing (a FIFO nobody reads, a printer that is off)
     // is given the port timeout, not waited on for ever.
@@ -261,6 +305,6 @@ PrintQuick& PrintQuick::PRINTIT(const QString& port, bool eject) {
                  .arg(port, device, systemText(error), m_spoolPath));
         return *this;
     }
-    QFile::remove(m_spoolPath);
+    if (nameIsSpool()) QFile::remove(m_spoolPath);
     return *this;
 }

@@ -27,9 +27,11 @@ class PrintQuick {
     PrintQuick& EJECTPAGE(bool carriageReturn = true);
     // ESC "E".
     PrintQuick& RESETPRINTER();
-    // Sends the spool to the port's device and deletes it. When the device
-    // cannot be written, or takes no data within the port timeout, the spool
-    // file is kept and ERRORDESC says why.
+    // Sends the spool to the port's device and deletes it. When the spool
+    // cannot be read back as written (gone, replaced, cut short), the device
+    // cannot be written, or it takes no data within the port timeout, nothing
+    // is reported as printed: ERRORDESC says why, and the spool file is kept
+    // where it still stands.
     PrintQuick& PRINTIT(const QString& port = QStringLiteral("LPT1"), bool eject = true);
     void MARGIN(int spaces) { m_margin = quint16(spaces); }
 
@@ -55,8 +57,16 @@ class PrintQuick {
   private:
     void write(const QByteArray& bytes);
     void fail(const QString& why);
+    // Whether the spool's name still leads to the file this object writes.
+    bool nameIsSpool() const;
+    // What was written, read through the spool's handle; empty with the
+    // failure said when the spool cannot be read back.
+    QByteArray readBack();
 
     int m_fd = -1;
+    quint64 m_spoolDevice = 0;
+    quint64 m_spoolInode = 0;
+    qint64 m_written = 0;
     quint16 m_margin = 5;
     QString m_spoolPath;
     QString m_error;

@@ -18,6 +18,11 @@ QByteArray contents(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+bool put(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly) {
+    QFile f(path);
+    return f.open(mode) && f.write(bytes) == bytes.size();
+}
+
 // A spool folder of the test's own; the port map put back afterwards.
 class PrintQuickTest : public ::testing::Test {
   protected:
@@ -193,6 +198,78 @@ TEST_F(PrintQuickTest, AReaderThatGoesAwayIsReported) {
                                             "file %2 is kept.")
                                  .arg(fifo, p.SPOOLFILE()));
     EXPECT_TRUE(QFile::exists(p.SPOOLFILE()));
+}
+
+// The spool is sent as this object wrote it, or not at all: a spool file
+// removed, put in place of by something else, or cut short from outside
+// before PRINTIT is a failure that says so, sends nothing to the port and
+// deletes nothing that stands at the spool's name.
+TEST_F(PrintQuickTest, ASpoolThatCannotBeReadBackIsNotPrinted) {
+    const QString other = folder + "/other.txt";
+    const auto gone = [](const QString& spool) {
+        return QStringLiteral("The spool file %1 is gone or was replaced; nothing was printed.").arg(spool);
+    };
+    struct {
+        const char* what;
+        std::function<void(const QString& spool)> meddle;
+        std::function<QString(const QString& spool)> error;
+        std::function<bool(const QString& spool)> leftAsItWas;
+    } const cases[] = {
+        {"removed", [](const QString& spool) { QFile::remove(spool); }, gone,
+         [](const QString& spool) { return !QFileInfo::exists(spool); }},
+        {"a folder in its place",
+         [](const QString& spool) {
+             QFile::remove(spool);
+             QDir().mkdir(spool);
+         },
+         gone, [](const QString& spool) { return QFileInfo(spool).isDir(); }},
+        {"another file in its place",
+         [](const QString& spool) {
+             QFile::remove(spool);
+             put(spool, "not yours");
+         },
+         gone, [](const QString& spool) { return contents(spool) == "not yours"; }},
+        {"a link in its place",
+         [&](const QString& spool) {
+             QFile::remove(spool);
+             put(other, "not yours");
+             QFile::link(other, spool);
+         },
+         gone,
+         [&](const QString& spool) {
+             return QFileInfo(spool).isSymLink() && contents(other) == "not yours";
+         }},
+        {"cut short", [](const QString& spool) { QFile(spool).resize(3); },
+         [](const QString& spool) {
+             return QStringLiteral("The spool file %1 could not be read back: it holds 3 of the 10 bytes "
+                                   "written; nothing was printed and the spool file is kept.")
+                 .arg(spool);
+         },
+         [](const QString& spool) { return contents(spool) == "   "; }},
+    };
+    const QString fifo = folder + "/port";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    PrintQuick::setPortDevice("LPT1", fifo);
+    for (const auto& c : cases) {
+        // A reader that is there from the start takes whatever comes.
+        const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        PrintQuick p;
+        p.QOUT("abc");
+        const QString spool = p.SPOOLFILE();
+        c.meddle(spool);
+        p.PRINTIT("LPT1", false);
+        char received[64];
+        const ssize_t n = ::read(reader, received, sizeof received);
+        ::close(reader);
+        EXPECT_LE(n, 0) << c.what << ": " << QByteArray(received, int(qMax<ssize_t>(n, 0))).toStdString();
+        EXPECT_EQ(p.ERRORDESC(), c.error(spool)) << c.what;
+        EXPECT_EQ(p.SPOOLFILE(), spool) << c.what;
+        EXPECT_TRUE(c.leftAsItWas(spool)) << c.what;
+        QFile::remove(spool);
+        QDir().rmdir(spool);
+        QFile::remove(other);
+    }
 }
 
 TEST(PrintQuickPorts, DefaultMap) {
