@@ -206,7 +206,10 @@ qint32 readValue(quint32 root, const QString& path, const QString& name, quint32
 
 qint32 writeValue(quint32 root, const QString& path, const QString& name, quint32 type,
                   const QByteArray& data) {
-    if (holdsLineBreak(path) || holdsLineBreak(name)) return ERROR_INVALID_PARAMETER;
+    // A name with a line break, or with half of a surrogate pair (which the
+    // store's UTF-8 cannot hold), would never be found again.
+    if (holdsLineBreak(path) || holdsLineBreak(name) || !path.isValidUtf16() || !name.isValidUtf16())
+        return ERROR_INVALID_PARAMETER;
     return update(root, [&](Hive& hive) {
         Key& key = createKey(hive, path);
         if (type == 0) return ERROR_SUCCESS;
@@ -367,7 +370,11 @@ qint32 CLASS_REGISTRY::CREATEKEY(const QString& subkey) {
 
 qint32 CLASS_REGISTRY::WRITESTRING(const QString& subkey, const QString& valueName, const QString& text) {
     if (holdsLineBreak(text)) return done(ERROR_INVALID_PARAMETER);
-    const QByteArray bytes = cp1254::encode(text.left(2046));
+    // The text is stored in the code page: one with a character the code
+    // page lacks would read back as another text.
+    const QString cut = text.left(2046);
+    QByteArray bytes(cut.size(), Qt::Uninitialized);
+    if (!cp1254::encodeExactly(cut, bytes.data())) return done(ERROR_INVALID_PARAMETER);
     return done(registrystore::writeValue(HKEY(), BUILD_FULL_SUBKEY(subkey), valueName, REG_SZ, bytes));
 }
 

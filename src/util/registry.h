@@ -5,6 +5,10 @@
 // "/registry"), written whole through a temporary file and rename under a
 // lock, so that two processes writing it keep a valid file. Key and value
 // names compare without regard to case. Result codes are the Windows ones.
+// A write that would not read back as itself is refused with
+// ERROR_INVALID_PARAMETER and writes nothing: a key or value name holding a
+// line break or half of a surrogate pair, a string value holding a line
+// break or a character the code page lacks.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

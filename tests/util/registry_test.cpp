@@ -165,6 +165,61 @@ TEST_F(RegistryTest, LineBreaksAreRefusedAndADamagedStoreIsLeftAlone) {
     EXPECT_EQ(contents(file), "not a registry\n");
 }
 
+// A write is taken only when what it names and stores reads back as itself:
+// a key or value name holding an unpaired UTF-16 surrogate, or a text with a
+// character the code page lacks, is refused with 87 and nothing is written.
+TEST_F(RegistryTest, WhatWouldNotReadBackIsRefused) {
+    const QString high(QChar(0xD800)), low(QChar(0xDC00));
+    struct {
+        const char* what;
+        std::function<qint32(CLASS_REGISTRY&)> write;
+    } const refused[] = {
+        {"key, lone high surrogate", [&](CLASS_REGISTRY& r) { return r.CREATEKEY("K\\a" + high); }},
+        {"key, lone low surrogate", [&](CLASS_REGISTRY& r) { return r.CREATESUBKEY(low + "b"); }},
+        {"key, surrogates the wrong way round",
+         [&](CLASS_REGISTRY& r) { return r.WRITEINT("K\\" + low + high, "N", 1); }},
+        {"key of a string value", [&](CLASS_REGISTRY& r) { return r.WRITESTRING("K\\x" + high, "N", "v"); }},
+        {"working subkey",
+         [&](CLASS_REGISTRY& r) {
+             r.WORKING_SUBKEY("Software\\" + high);
+             return r.WRITEINT("K", "N", 1);
+         }},
+        {"value name of a number", [&](CLASS_REGISTRY& r) { return r.WRITEINT("K", "N" + high, 1); }},
+        {"value name of a string", [&](CLASS_REGISTRY& r) { return r.WRITESTRING("K", low, "v"); }},
+        {"text, lone surrogate",
+         [&](CLASS_REGISTRY& r) { return r.WRITESTRING("K", "Name", "a" + low + "b"); }},
+        {"text, not in the code page",
+         [&](CLASS_REGISTRY& r) { return r.WRITESTRING("K", "Name", QStringLiteral("a中b")); }},
+        {"text, a pair outside the code page",
+         [&](CLASS_REGISTRY& r) { return r.WRITESTRING("K", "Name", QStringLiteral("a😀")); }},
+    };
+    const QString file = registrystore::fileOf(HKEY_CURRENT_USER);
+    CLASS_HKCU setup;
+    ASSERT_EQ(setup.WRITESTRING("K", "Name", "value"), 0);
+    const QByteArray before = contents(file);
+    for (const auto& c : refused) {
+        CLASS_HKCU r;
+        EXPECT_EQ(c.write(r), ERROR_INVALID_PARAMETER) << c.what;
+        EXPECT_EQ(r.LASTERROR(), ERROR_INVALID_PARAMETER) << c.what;
+        EXPECT_EQ(contents(file), before) << c.what;
+    }
+    EXPECT_EQ(registrystore::writeValue(HKEY_CURRENT_USER, "K", high, REG_DWORD, QByteArray(4, '\0')),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(contents(file), before);
+
+    // Names outside the code page, surrogate pairs included, are whole
+    // characters: taken, and found again.
+    CLASS_HKCU r;
+    r.WORKING_SUBKEY(QStringLiteral("Yazılım\\中"));
+    const QString key = QStringLiteral("😀\\Alt"), name = QStringLiteral("İsim 中 😀");
+    EXPECT_EQ(r.WRITESTRING(key, name, QStringLiteral("Çiftlik ğüşöçı")), 0);
+    EXPECT_EQ(r.GETSTRING(key, name), QStringLiteral("Çiftlik ğüşöçı"));
+    EXPECT_EQ(r.LASTERROR(), 0);
+    EXPECT_EQ(r.WRITEINT(key, name + "2", 7), 0);
+    EXPECT_EQ(r.GETINT(key, name + "2"), 7);
+    EXPECT_EQ(r.GET_SUBKEY_VALUENAMES(QStringLiteral("😀")), QStringList{"Alt"});
+}
+
 // A store that cannot be written (a full disk) says so with 1013, whether the
 // write fails at the lock or at the store itself, and keeps what it held.
 TEST_F(RegistryTest, AFullDiskIsReportedAsCannotWrite) {
