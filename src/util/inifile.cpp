@@ -119,6 +119,14 @@ bool writableEntry(const QString& name) {
     return !holdsLineBreak(name) && !Document::header(line) && Document::entry(line) == trimmed;
 }
 
+// Whether a value written into an entry line reads back as the same text:
+// no line break, and every character in the code page (half of a surrogate
+// pair, or a character the code page lacks, would read back as "?").
+bool writableValue(const QString& value) {
+    QByteArray bytes(value.size(), Qt::Uninitialized);
+    return !holdsLineBreak(value) && cp1254::encodeExactly(value, bytes.data());
+}
+
 Document readDocument(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
@@ -230,7 +238,7 @@ bool IniFile::SETSTRING(const QString& section, const std::optional<QString>& en
                         const std::optional<QString>& value) {
     // A name that would read back as another one, or as a comment or a
     // header, is refused like a line break in a value.
-    if (!writableSection(section) || (entry && !writableEntry(*entry)) || (value && holdsLineBreak(*value)))
+    if (!writableSection(section) || (entry && !writableEntry(*entry)) || (value && !writableValue(*value)))
         return false;
     const QString file = path();
     if (FILENAME().trimmed().isEmpty()) return false;

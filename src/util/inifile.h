@@ -31,10 +31,11 @@ class IniFile {
     virtual bool SETINT(const QString& section, const QString& entry, qint32 value);
     virtual bool SETLOGIC(const QString& section, const QString& entry, bool value);
     // An absent value deletes the entry; an absent entry the whole section.
-    // A value holding CR or LF is refused, and so is a section or entry name
-    // that would not read back as itself (a line break, "]" in a section,
-    // "=" in an entry, an entry that would read as a comment or a header, a
-    // character the file's code page lacks).
+    // What would not read back as itself is refused and nothing is written:
+    // a value holding CR or LF or a character the file's code page lacks
+    // (half of a surrogate pair included), and a section or entry name with
+    // a line break, "]" in a section, "=" in an entry, an entry that would
+    // read as a comment or a header, or a character the code page lacks.
     virtual bool SETSTRING(const QString& section, const std::optional<QString>& entry,
                            const std::optional<QString>& value);
 

@@ -160,6 +160,9 @@ TEST(IniFile, NamesThatWouldReadAsOtherSyntaxAreRefused) {
         {"User]x", QStringLiteral("name")},   // would read as the section "User"
         {"User]x", std::nullopt},
         {"Us\u4e2der", QStringLiteral("name")},
+        {"User", QStringLiteral("a") + QChar(0xD800)}, // half of a surrogate pair
+        {QString(QChar(0xDC00)), QStringLiteral("name")},
+        {QString(QChar(0xDC00)), std::nullopt},
     };
     for (const auto& c : cases) {
         IniFile ini(writeFixture());
@@ -184,6 +187,32 @@ TEST(IniFile, NamesThatWouldReadAsOtherSyntaxAreRefused) {
         EXPECT_EQ(ini.GETSTRING("User", name), QStringLiteral("v ") + name) << name.toStdString();
     EXPECT_EQ(ini.GETSECTION("User").size(), qsizetype(std::size(names)));
     EXPECT_EQ(ini.GETSECTION("Admin"), (QList<QStringList>{{"role", "admin"}}));
+}
+
+// A value is written only when it reads back as itself: half of a surrogate
+// pair, or a character the code page lacks, would come back as "?". Such a
+// value is refused and nothing is written.
+TEST(IniFile, ValuesThatWouldNotReadBackAreRefused) {
+    struct {
+        const char* what;
+        QString value;
+    } const refused[] = {
+        {"lone low surrogate", QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("b")},
+        {"lone high surrogate", QString(QChar(0xD800))},
+        {"surrogates the wrong way round", QString(QChar(0xDC00)) + QChar(0xD800)},
+        {"not in the code page", QStringLiteral("a中b")},
+        {"a pair outside the code page", QStringLiteral("😀")},
+    };
+    for (const auto& c : refused) {
+        IniFile ini(writeFixture());
+        EXPECT_FALSE(ini.SETSTRING("General", QStringLiteral("Name"), c.value)) << c.what;
+        EXPECT_FALSE(ini.SETSTRING("General", QStringLiteral("New"), c.value)) << c.what;
+        EXPECT_FALSE(ini.SETSTRING("New", QStringLiteral("Name"), c.value)) << c.what;
+        EXPECT_EQ(contents(ini.FILENAME()), kFixture) << c.what;
+    }
+    IniFile ini(writeFixture());
+    EXPECT_TRUE(ini.SETSTRING("General", QStringLiteral("Name"), QStringLiteral("Öz ğüşİı €")));
+    EXPECT_EQ(ini.GETSTRING("General", "Name"), QStringLiteral("Öz ğüşİı €"));
 }
 
 TEST(IniFile, Create) {
