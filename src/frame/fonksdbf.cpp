@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -55,41 +56,57 @@ void loadGroup(DbfTable& table, const FieldGroup& g, ItemTable& rows) {
     rows.squeeze();
 }
 
+// The item tables in the order of their bits in ItemReader::tables.
+std::array<const ItemTable*, 4> itemTables() {
+    auto& s = state();
+    return {&s.aYatMas, &s.aIsMas, &s.aIsGel, &s.aSeri};
+}
+
+// A set of records that rows of the item tables read from the open table's
+// records: how many rows read it, and which tables hold those rows (a bit per
+// table, in the order of itemTables()).
+struct ItemReader {
+    const ItemRecords* records = nullptr;
+    qsizetype rows = 0;
+    unsigned tables = 0;
+};
+using ItemReaders = QVarLengthArray<ItemReader, 8>;
+
 // Whether the rows of the four item tables are all that reads the open
 // table's records besides the table itself: no copy of those rows is kept
 // elsewhere and nothing else shares the records. Only then may a save change
-// the records where they are (see planInPlace).
-bool rowsAloneShareTheRecords(DbfTable& table) {
-    auto& s = state();
+// the records where they are (see planInPlace). `readers` gets the record
+// sets the rows read.
+bool rowsAloneShareTheRecords(DbfTable& table, ItemReaders* readers) {
     const char* base = table.recordBytes().constData();
-    // The record sets the rows read from, and how many of those rows there are.
-    QVarLengthArray<std::pair<const ItemRecords*, qsizetype>, 8> readers;
-    for (const ItemTable* t : {&s.aYatMas, &s.aIsMas, &s.aIsGel, &s.aSeri}) {
-        for (const ItemRow& row : *t) {
+    const auto tables = itemTables();
+    for (size_t t = 0; t < tables.size(); ++t) {
+        for (const ItemRow& row : *tables[t]) {
             const ItemRecords* records = row.records();
             if (!records || records->bytes.constData() != base) continue;
-            if (readers.isEmpty() || readers.last().first != records) {
-                auto it = std::find_if(readers.begin(), readers.end(),
-                                       [records](const auto& r) { return r.first == records; });
-                if (it == readers.end())
-                    readers.append({records, 0});
+            if (readers->isEmpty() || readers->last().records != records) {
+                auto it = std::find_if(readers->begin(), readers->end(),
+                                       [records](const ItemReader& r) { return r.records == records; });
+                if (it == readers->end())
+                    readers->append({records, 0, 0});
                 else
-                    std::swap(*it, readers.last()); // the next row looks there first
+                    std::swap(*it, readers->last()); // the next row looks there first
             }
-            ++readers.last().second;
+            ++readers->last().rows;
+            readers->last().tables |= 1u << t;
         }
     }
     // A row held anywhere else counts among the references to its records.
-    for (const auto& [records, rows] : readers)
-        if (records->ref.loadRelaxed() != rows) return false;
+    for (const ItemReader& r : *readers)
+        if (r.records->ref.loadRelaxed() != r.rows) return false;
     // With the rows' shares let go for a moment, the records are the table's
     // own unless something else shares them. The shares come back as they
     // were: the records stay where they are meanwhile.
-    for (const auto& r : readers)
-        const_cast<ItemRecords*>(r.first)->bytes = QByteArray();
+    for (const ItemReader& r : *readers)
+        const_cast<ItemRecords*>(r.records)->bytes = QByteArray();
     const bool alone = !table.recordsShared();
-    for (const auto& r : readers)
-        const_cast<ItemRecords*>(r.first)->bytes = table.recordBytes();
+    for (const ItemReader& r : *readers)
+        const_cast<ItemRecords*>(r.records)->bytes = table.recordBytes();
     return alone;
 }
 
@@ -130,7 +147,8 @@ struct InPlaceGroup {
 // into: a row saved back where it was loaded. Not so when the rows need new
 // records, or when a field of the group is not a character field. `live` is
 // liveRecords() of the table.
-bool planInPlace(const DbfTable& table, const Group& group, const std::vector<int>& live, InPlaceGroup* planned) {
+bool planInPlace(const DbfTable& table, const Group& group, const std::vector<int>& live,
+                 InPlaceGroup* planned) {
     const ItemTable& rows = *group.rows;
     planned->group = group;
     for (const QString& name : group.fields->names) {
@@ -167,6 +185,27 @@ bool planInPlace(const DbfTable& table, const Group& group, const std::vector<in
         }
     }
     return true;
+}
+
+// Whether a row of another item table than the planned group's own reads a
+// field of the group from the records (a row put into another table, say):
+// writing the group where the records are would change that row's texts
+// under it.
+bool readByAnotherTable(const InPlaceGroup& planned, const ItemReaders& readers) {
+    const auto tables = itemTables();
+    const auto own = std::find(tables.begin(), tables.end(), planned.group.rows);
+    const unsigned ownBit = own == tables.end() ? 0u : 1u << (own - tables.begin());
+    for (const ItemReader& r : readers) {
+        if (!(r.tables & ~ownBit)) continue;
+        for (const ItemRecords::Field& read : r.records->fields) {
+            if (read.offset < 0) continue;
+            for (const InPlaceGroup::Target& written : planned.fields)
+                if (read.offset < written.offset + written.width &&
+                    written.offset < read.offset + read.length)
+                    return true;
+        }
+    }
+    return false;
 }
 
 // Writes a planned item table into `records` (as DbfTable::recordsInPlace()
@@ -262,12 +301,13 @@ bool writeGroups(const QVarLengthArray<Group, 4>& groups) {
     QVarLengthArray<InPlaceGroup, 4> inPlace;
     QVarLengthArray<Group, 4> others;
     std::vector<int> live;
-    const bool alone = !groups.isEmpty() && rowsAloneShareTheRecords(table);
+    ItemReaders readers;
+    const bool alone = !groups.isEmpty() && rowsAloneShareTheRecords(table, &readers);
     if (alone) live = liveRecords(table);
     qsizetype rows = 0;
     for (const Group& group : groups) {
         InPlaceGroup planned;
-        if (alone && planInPlace(table, group, live, &planned)) {
+        if (alone && planInPlace(table, group, live, &planned) && !readByAnotherTable(planned, readers)) {
             rows += group.rows->size();
             inPlace.append(std::move(planned));
         } else {

@@ -527,6 +527,40 @@ TEST_F(FonksDbfWriterTest, ReadersBesideTheTablesKeepTheirTextsThroughASave) {
     }
 }
 
+// A row put into another item table still reads its fields from the records
+// of the group it was loaded with. A save that writes that group where the
+// records are must not change the row under it: in memory, nor in the file
+// when the row's own table is saved in the same save. The file is the one
+// the rows' texts give.
+TEST_F(FonksDbfWriterTest, ARowPutIntoAnotherTableKeepsItsTextsThroughASave) {
+    auto& s = talvor::state();
+    const auto padded = [](const char* text, int width) {
+        return QString::fromLatin1(text).leftJustified(width);
+    };
+    for (const bool bothSaved : {false, true}) {
+        SCOPED_TRACE(bothSaved ? "both tables saved" : "only the first table saved");
+        QList<Record> recs = seven();
+        recs[0]["ADET2"] = "5";
+        start(recs);
+        s.aIsGel[0] = s.aIsMas[0];
+        s.aIsMas[0].set(2, QStringLiteral("99"));
+        s.lIsMasDeg = true;
+        s.lIsGelDeg = bothSaved;
+        ASSERT_TRUE(MATSTODBF());
+        EXPECT_EQ(s.aIsGel[0][2], padded("5", 11));
+        EXPECT_EQ(s.aIsMas[0][2], "99");
+
+        recs[0]["ADET2"] = "99";
+        if (bothSaved) {
+            recs[0]["ITEM3"] = "Masraf 1";
+            recs[0]["ADET3"] = "5";
+            recs[0].remove("TUTAR3");
+        }
+        EXPECT_EQ(readAll(path).toHex(), fileBytes(recs, QDate(2026, 12, 17)).toHex());
+        s.oVeriDosyasi->close();
+    }
+}
+
 // Rows written back into the records they were loaded from read the same
 // texts after the save, and a later change and save of them lands too. A save
 // whose rows hold what the file holds leaves the file as it was.
@@ -542,7 +576,7 @@ TEST_F(FonksDbfWriterTest, RowsSavedWhereTheyWereLoadedReadTheSameAfterwards) {
     EXPECT_EQ(readAll(path), original);
 
     s.aYatMas[0].set(1, QStringLiteral("Traktör"));
-    s.aYatMas[1].set(1, QString::fromUtf8("Sera örtüsü 中"));           // not in the code page
+    s.aYatMas[1].set(1, QString::fromUtf8("Sera örtüsü 中"));                   // not in the code page
     s.aYatMas[2].set(1, QStringLiteral("Otuz karakterden uzun bir kalem adı")); // cut in the file
     s.aYatMas[3].set(0, QStringLiteral("9"));
     s.aYatMas[3].set(5, QStringLiteral("   20"));
