@@ -31,27 +31,35 @@ FieldGroup group(std::initializer_list<std::pair<const char*, int>> fields) {
     return g;
 }
 
-// Reads one group into its item table: a row per record whose key is not
-// blank, each field as stored (spaces of its width where the file lacks it).
-// The rows decode their fields from the table's records when asked.
+// Reads one group into its item table: a row per record where any field of
+// the group is not blank (a row whose year was left blank, as a year total's,
+// or cleared, keeps its other fields), each field as stored (spaces of its
+// width where the file lacks it). The records after a group's last row are
+// blank in all its fields and give no row. The rows decode their fields from
+// the table's records when asked.
 void loadGroup(DbfTable& table, const FieldGroup& g, ItemTable& rows) {
     QExplicitlySharedDataPointer<ItemRecords> records(new ItemRecords);
     records->bytes = table.recordBytes();
+    // The fields the file has, the key first: most records are told by it.
+    QVarLengthArray<ItemRecords::Field, 8> stored;
     for (qsizetype i = 0; i < g.names.size(); ++i) {
         const int pos = table.fieldPos(g.names[i]);
         records->fields.append({table.fieldOffset(pos), table.fieldLength(pos), g.widths[i]});
+        if (records->fields.last().offset >= 0) stored.append(records->fields.last());
     }
-    const ItemRecords::Field key = records->fields.first();
     const qsizetype recordLength = table.recordLength();
     const QExplicitlySharedDataPointer<const ItemRecords> shared(records.data());
     const char* bytes = records->bytes.constData();
-    if (key.offset < 0) return; // no key field: no rows
+    const auto blank = [](const char* at, int length) {
+        return std::all_of(at, at + length, [](char c) { return c == ' '; });
+    };
     rows.reserve(rows.size() + table.recCount());
     for (table.goTop(); !table.eof(); table.skip()) {
-        const qsizetype at = qsizetype(table.recNo() - 1) * recordLength;
-        const char* k = bytes + at + key.offset;
-        if (std::all_of(k, k + key.length, [](char c) { return c == ' '; })) continue;
-        rows.emplaceBack(shared, at);
+        const char* record = bytes + qsizetype(table.recNo() - 1) * recordLength;
+        if (std::all_of(stored.begin(), stored.end(),
+                        [&](const ItemRecords::Field& f) { return blank(record + f.offset, f.length); }))
+            continue;
+        rows.emplaceBack(shared, record - bytes);
     }
     rows.squeeze();
 }

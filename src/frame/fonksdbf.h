@@ -13,9 +13,6 @@ namespace talvor {
 struct FieldGroup {
     QStringList names;
     QList<int> widths;
-    // The key field (year, or row number for the time series): a record whose
-    // key is blank carries no row of this group.
-    QString key() const { return names.first(); }
 };
 
 // The 19 fields of the data file, in file order.

@@ -1,14 +1,20 @@
 // The whole road of an item: open the sample data file, enter a row in the investment
 // window, close the window, save, open the file again.
 #include "entry/entrycommands.h"
+#include "entry/talvormenus.h"
+#include "entry/tuttopwin.h"
 #include "frame/fonksdbf.h"
+#include "frame/fonksgenel.h"
+#include "frame/readiness.h"
 #include "frame/sampledata.h"
 #include "frame/standardshellwindow.h"
 #include "itementry_fixture.h"
 #include "platform/core/codepage.h"
 #include "testmain.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QPushButton>
 
 using namespace entrytest;
 
@@ -102,6 +108,64 @@ TEST_F(ItemWindowTest, ARowEnteredInTheSampleFileIsThereByteForByteAfterSaveAndR
     for (int i = 0; i < names.size(); ++i)
         EXPECT_EQ(fieldBytes(bytes, names[i]).at(record), cp1254::encode(expected[i]))
             << names[i].toStdString();
+    shell.FILECLOSE();
+}
+
+// Rows without a year are the user's work too: a year total (its year blank by
+// design) and rows whose year was cleared with Delete or cut keep all their
+// other fields through save and reopen, and stay out of the analyses' test.
+TEST_F(ItemWindowTest, RowsWithoutAYearAreThereAfterSaveAndReopen) {
+    auto& s = talvor::state();
+    s.oVeriDosyasi.reset();
+    s.resetDataModel();
+    const QString path = talvortest::tempDir() + "/" + talvor::sampleDataFileName();
+    QString error;
+    ASSERT_TRUE(talvor::writeSampleDataFile(path, &error)) << error.toStdString();
+
+    STANDARDSHELLWINDOW shell;
+    EntryCommands commands(&shell);
+    shell.addCommandProvider(&commands);
+    shell.resize(900, 600);
+    shell.show();
+    ASSERT_TRUE(shell.DOOPENFILE(path));
+    const talvor::ItemTable sample = s.aYatMas;
+    ASSERT_GE(sample.size(), 3);
+
+    ASSERT_TRUE(shell.runCommand("YAMASGIR"));
+    ItemEntryWindow* w = commands.lastWindow();
+    ASSERT_TRUE(w);
+    goTo(w, 2, 1);
+    QTest::keyClick(w->browser(), Qt::Key_Delete);
+    goTo(w, 3, 1);
+    w->menuBar()->action(girmenu::Cut)->trigger();
+    ui->pushDialog([](QDialog* d) {
+        auto* dlg = qobject_cast<TUTTOP_WIN*>(d);
+        if (!dlg) return 0;
+        dlg->comboBox()->setEditText(QStringLiteral("0"));
+        dlg->okButton()->click();
+        return dlg->result();
+    });
+    w->menuBar()->action(girmenu::YearTotal)->trigger();
+    const QList<QStringList> entered = w->server()->data();
+    ASSERT_EQ(entered.size(), sample.size() + 1);
+    ASSERT_TRUE(entered.last()[1].startsWith(QStringLiteral("Toplam Yıl-0")));
+    for (int row : {1, 2, int(entered.size() - 1)})
+        ASSERT_TRUE(talvor::isBlank(entered[row][0])) << row;
+    w->menuBar()->action(girmenu::Close)->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Saved, closed and opened again, twice: the second save writes the rows
+    // the first open loaded.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        shell.FILESAVE();
+        shell.FILECLOSE();
+        ASSERT_TRUE(shell.DOOPENFILE(path));
+        EXPECT_EQ(talvor::toStringLists(s.aYatMas), entered);
+        EXPECT_TRUE(ISALLOKAY());
+        s.lYatMasDeg = true;
+    }
+    EXPECT_EQ(ui->messageCount(), 0);
     shell.FILECLOSE();
 }
 

@@ -132,7 +132,7 @@ TEST_F(FonksDbfTest, HandWrittenFileLoadsItsGroupsIndependently) {
     DBFTOMATS();
     const auto& s = talvor::state();
     ASSERT_EQ(s.aYatMas.size(), 3);
-    ASSERT_EQ(s.aIsMas.size(), 5);
+    ASSERT_EQ(s.aIsMas.size(), 6);
     EXPECT_EQ(s.aIsGel.size(), 0);
     ASSERT_EQ(s.aSeri.size(), 12);
     EXPECT_EQ(s.aYatMas[0], row({" 0", QString::fromUtf8("Traktör"), "          1", "         850000.00",
@@ -141,12 +141,13 @@ TEST_F(FonksDbfTest, HandWrittenFileLoadsItsGroupsIndependently) {
     // The deleted record (year 9) is hidden; the next row follows without a gap.
     EXPECT_EQ(s.aYatMas[2][1], QString::fromUtf8("Sağım makinesi").leftJustified(30));
     EXPECT_EQ(s.aYatMas[2][5], " 12.5");
-    // A record with a blank YIL2 but text in ITEM2 carries no row.
+    // A record with a blank YIL2 but text in ITEM2 carries a row without a year.
     QStringList items;
     for (const ItemRow& r : s.aIsMas)
         items << r[1].trimmed();
     EXPECT_EQ(items, (QStringList{QString::fromUtf8("Gübre"), "Yem", QString::fromUtf8("İşçilik"),
-                                  "Veteriner", "Elektrik"}));
+                                  "Yetim metin", "Veteriner", "Elektrik"}));
+    EXPECT_EQ(s.aIsMas[3][0], "  ");
     EXPECT_EQ(s.aSeri[0], (ItemRow{" 1", "2014    ", "     1037.50"}));
     EXPECT_EQ(s.aSeri[11], (ItemRow{"12", "2025    ", "     1450.00"}));
     for (const ItemTable* t : {&s.aYatMas, &s.aIsMas, &s.aSeri})
@@ -157,19 +158,24 @@ TEST_F(FonksDbfTest, HandWrittenFileLoadsItsGroupsIndependently) {
 
 // A large file whose fields repeat in every pattern (the same value as the
 // record before, values met long before, values never met again, blanks,
-// Turkish letters, records without a row of a group) loads exactly as the
-// records read one field at a time; an edit of one row touches no other.
+// Turkish letters, rows without a year, records without a row of a group)
+// loads exactly as the records read one field at a time; an edit of one row
+// touches no other.
 TEST_F(FonksDbfTest, RepeatedValuesOfALargeFileLoadExactlyAndStayApart) {
     QList<Record> records;
     for (int i = 0; i < 6000; ++i) {
         Record r;
-        if (i % 11 != 5) r["YIL1"] = QString::number(i % 30);
-        r["ITEM1"] = QString::fromUtf8("Kalem ığüşöç %1").arg(i);            // never repeats
-        r["ADET1"] = QString::number(i / 3 % 7);                             // runs of three, seven values
-        r["FIAT1"] = i < 5000 ? QString::number(i) : QStringLiteral("12.5"); // repeats only late
-        r["AORAN"] = i % 2 ? QString() : QStringLiteral("10");
-        if (i % 4 == 0) r["NO"] = QString::number(i % 100);
-        r["UYIL"] = QString::fromUtf8("Şubat");
+        if (i % 11 != 5) { // else no row of the group: all its fields blank
+            if (i % 13 != 7) r["YIL1"] = QString::number(i % 30);
+            r["ITEM1"] = QString::fromUtf8("Kalem ığüşöç %1").arg(i); // never repeats
+            r["ADET1"] = QString::number(i / 3 % 7);                  // runs of three, seven values
+            r["FIAT1"] = i < 5000 ? QString::number(i) : QStringLiteral("12.5"); // repeats only late
+            r["AORAN"] = i % 2 ? QString() : QStringLiteral("10");
+        }
+        if (i % 4 == 0) {
+            r["NO"] = QString::number(i % 100);
+            r["UYIL"] = QString::fromUtf8("Şubat");
+        }
         records.append(r);
     }
     const QString path = dir + "/BUYUK.TVD";
@@ -182,11 +188,13 @@ TEST_F(FonksDbfTest, RepeatedValuesOfALargeFileLoadExactlyAndStayApart) {
         EXPECT_TRUE(t.open(path));
         ItemTable rows;
         for (t.goTop(); !t.eof(); t.skip()) {
-            if (t.fieldGet(g.names.first()).trimmed().isEmpty()) continue;
             ItemRow r;
             for (const QString& name : g.names)
                 r.append(t.fieldGet(name));
-            rows.append(r);
+            const QStringList texts = r.toStringList();
+            if (std::any_of(texts.begin(), texts.end(),
+                            [](const QString& f) { return !f.trimmed().isEmpty(); }))
+                rows.append(r);
         }
         return rows;
     };
@@ -207,18 +215,28 @@ TEST_F(FonksDbfTest, RepeatedValuesOfALargeFileLoadExactlyAndStayApart) {
     }
 }
 
-TEST_F(FonksDbfTest, TextWithoutAYearIsLostWhenItsGroupIsSaved) {
+// A row without a year (a year total, a row whose year was cleared) keeps
+// its other fields through a save and the next open.
+TEST_F(FonksDbfTest, TextWithoutAYearIsKeptWhenItsGroupIsSaved) {
     const QString path = dir + "/COPY.TVD";
     ASSERT_TRUE(QFile::copy(QString::fromLatin1(TALVOR_TEST_DATA) + "/dbf/handwritten.tvd", path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     openFile(path);
     DBFTOMATS();
     auto& s = talvor::state();
+    const QByteArray original = readAll(path);
+    s.lIsMasDeg = true;
+    ASSERT_TRUE(MATSTODBF());
+    EXPECT_EQ(readAll(path), original); // every row went back where it was
+    s.aIsMas.removeFirst();
     s.lIsMasDeg = true;
     ASSERT_TRUE(MATSTODBF());
     DbfTable t;
     ASSERT_TRUE(t.open(path));
-    // The rows close up over the orphan text: record 5 now holds the fourth row.
+    // The rows move up by one record, the one without a year among them.
+    ASSERT_TRUE(t.goTo(4));
+    EXPECT_EQ(t.fieldGet("YIL2"), "  ");
+    EXPECT_EQ(t.fieldGet("ITEM2").trimmed(), "Yetim metin");
     ASSERT_TRUE(t.goTo(5));
     EXPECT_EQ(t.fieldGet("YIL2"), " 2");
     EXPECT_EQ(t.fieldGet("ITEM2").trimmed(), "Veteriner");
@@ -232,7 +250,9 @@ TEST_F(FonksDbfTest, TextWithoutAYearIsLostWhenItsGroupIsSaved) {
     EXPECT_EQ(t.recCount(), 13);
     t.close();
     DBFTOMATS();
-    EXPECT_EQ(s.aIsMas.size(), 5);
+    ASSERT_EQ(s.aIsMas.size(), 5);
+    EXPECT_EQ(s.aIsMas[2][0], "  ");
+    EXPECT_EQ(s.aIsMas[2][1].trimmed(), "Yetim metin");
 }
 
 // Seven records with every group filled, then saves of different sizes.
@@ -417,7 +437,7 @@ TEST_F(FonksDbfWriterTest, FailedSaveShowsTheErrorAndKeepsTheFlags) {
 // still write their own texts, not what an earlier row left in the record.
 TEST_F(FonksDbfWriterTest, RowsSavedInAnotherOrderEachWriteTheirOwnTexts) {
     QList<Record> recs = seven();
-    recs.prepend(Record{{"ITEM1", "Yilsiz"}}); // no year: no row, but a record
+    recs.prepend(Record{}); // blank: no row, but a record
     start(recs);
     auto& s = talvor::state();
     ASSERT_EQ(s.aYatMas.size(), 7);
