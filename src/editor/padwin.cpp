@@ -209,7 +209,10 @@ bool PADWIN::loadFile(const QString& path) {
     if (kind != QStringLiteral("RTF") && kind != QStringLiteral("TXT")) return true; // nothing to load
     QByteArray bytes;
     if (!pad::readDocumentFile(path, &bytes)) return false;
-    if (kind == QStringLiteral("RTF")) {
+    // A .RTF file is rich text only when it begins with "{\rtf", nothing
+    // before it, as rich edit controls take it; anything else is plain text
+    // read as a .TXT file is, so plain text saved under such a name opens again.
+    if (kind == QStringLiteral("RTF") && bytes.startsWith("{\\rtf")) {
         const rtf::ReadResult read = rtf::read(bytes, pad::editorLimits());
         if (!read.usable() || !pad::fitsEditor(read.document)) return false;
         // Filled while no view shows it (nothing laid out, no undo steps

@@ -87,8 +87,9 @@ class PADWIN : public QWidget {
     STANDARDSHELLWINDOW* shell() const { return m_shell; }
     QMdiSubWindow* subWindow() const;
 
-    // Loads the document from its file by the name's last three letters;
-    // false when the file cannot be read (nothing is loaded then).
+    // Loads the document from its file by the name's last three letters (a
+    // .RTF file that does not begin with "{\rtf" as plain text); false when
+    // the file cannot be read (nothing is loaded then).
     bool loadFile(const QString& path);
     // Puts the cursor and the view at the document's first line.
     void showFirstLine();

@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QUrl>
+#include <functional>
 
 using ui::Reply;
 using ui::UiRequest;
@@ -108,7 +109,6 @@ TEST_F(PadShell, FilesThatCannotBeOpened) {
     const Case cases[] = {
         {"RAPOR.DOC", "x", true, " bir TALVOR rapor dosyası değil..."},
         {"BOS.TXT", "", true, " dosyası açılamıyor..."},
-        {"BOZUK.RTF", "plain words", true, " dosyası açılamıyor..."},
         {"BOS.RTF", "", true, " dosyası açılamıyor..."},
         {"YOK.TXT", "", false, " dosyası açılamıyor..."},
         // More than the editor can lay out in reasonable time.
@@ -135,6 +135,107 @@ TEST_F(PadShell, FilesThatCannotBeOpened) {
     EXPECT_EQ(ui->requestsOf(UiRequest::Kind::Message).last().text,
               path("KLASOR.TXT") + QStringLiteral(" dosyası açılamıyor..."));
     EXPECT_EQ(shownEditors(), 0);
+}
+
+TEST_F(PadShell, PlainTextSavedUnderAnRtfNameOpensAgainByEveryRoute) {
+    // Typed, then saved through "&Farklı Kaydet" as "x.rtf" with the "*.TXT" filter.
+    commands->WNOTEPAD();
+    PADWIN* w = commands->aPadWindows().value(0);
+    ASSERT_NE(w, nullptr);
+    const QStringList lines = {QStringLiteral("Gelir şİğ ıöç"), QStringLiteral("{\\rtf1 satır içinde}"),
+                               QString(), QStringLiteral("  Son ÇÖÜ")};
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) QTest::keyClick(w->ODCRICHEDIT, Qt::Key_Return);
+        type(w, lines.at(i));
+    }
+    const QString file = path("x.rtf");
+    ui->pushFile(file, 0);
+    ASSERT_TRUE(shell->runCommand(QStringLiteral("RTFSAVEAS"), STANDARDPADMENU::FileSaveAs));
+    EXPECT_EQ(shell->statusMessage(), QStringLiteral("Dosya başarıyla kaydedildi!"));
+    const QByteArray saved = readBytes(file);
+    // Plain text in code page 1254, CR LF line ends.
+    ASSERT_EQ(saved, QByteArray("Gelir \xfe\xdd\xf0 \xfd\xf6\xe7\r\n{\\rtf1 sat\xfdr i\xe7inde}\r\n\r\n  Son "
+                                "\xc7\xd6\xdc"));
+    w->CLOSE();
+    ASSERT_TRUE(commands->aPadWindows().isEmpty());
+
+    const struct {
+        const char* route;
+        std::function<void()> open;
+    } routes[] = {
+        {"open dialog",
+         [&] {
+             commands->WNOTEPAD(); // no report: an untitled window first
+             ui->pushFile(file, 1);
+             ASSERT_TRUE(shell->runCommand(QStringLiteral("RE_FILEOPEN"), STANDARDPADMENU::FileOpen));
+         }},
+        {"dropped on the main window",
+         [&] {
+             QMimeData data;
+             data.setUrls({QUrl::fromLocalFile(file)});
+             QWidget* canvas = shell->mdiArea()->viewport();
+             QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(canvas, &enter);
+             ASSERT_TRUE(enter.isAccepted());
+             QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(canvas, &drop);
+         }},
+        {"report-editor command",
+         [&] {
+             talvor::state().cRaporDosya = file;
+             ASSERT_TRUE(shell->runCommand(QStringLiteral("WNOTEPAD"), EMPTYSHELLMENU::ReportEditor));
+         }},
+    };
+    for (const auto& r : routes) {
+        const int messages = ui->messageCount();
+        r.open();
+        EXPECT_EQ(ui->messageCount(), messages) << r.route; // no error box
+        const QList<PADWIN*> open = commands->aPadWindows();
+        if (open.isEmpty()) {
+            ADD_FAILURE() << r.route << ": no editor window";
+            continue;
+        }
+        PADWIN* opened = open.last();
+        EXPECT_EQ(opened->CFNAME, file) << r.route;
+        EXPECT_EQ(pad::encodeText(pad::paragraphsOf(opened->ODCRICHEDIT->document())), saved) << r.route;
+        EXPECT_FALSE(opened->LCHANGE()) << r.route;
+        EXPECT_EQ(shownEditors(), open.size()) << r.route;
+        for (PADWIN* each : open)
+            each->CLOSE();
+        ASSERT_TRUE(commands->aPadWindows().isEmpty()) << r.route;
+        talvor::state().cRaporDosya.clear();
+    }
+}
+
+TEST_F(PadShell, AnRtfNamedFileIsRichTextOnlyWhenItBeginsAsRichText) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* shown; // UTF-8
+    };
+    const Case cases[] = {
+        {"DUZ.RTF", "plain words\r\nikinci sat\xfdr", "plain words\nikinci satır"},
+        // Anything before "{\rtf", even a blank, makes the file plain text.
+        {"BOSLUK.RTF", " {\\rtf1 x}", " {\\rtf1 x}"},
+        {"SATIR.RTF", "\r\n{\\rtf1 x}", "\n{\\rtf1 x}"},
+        {"BUYUK.RTF", "{\\RTF1 x}", "{\\RTF1 x}"},
+        // Rich text, whole or cut short, shows its text, never its source.
+        {"GERCEK.RTF", "{\\rtf1\\ansi\\ansicpg1254 Ger\\'e7ek {\\b kal\\'fdn}}", "Gerçek kalın"},
+        {"YARIM.RTF", "{\\rtf1\\ansi\\ansicpg1254 yar\\'fdm", "yarım"},
+    };
+    for (const Case& c : cases) {
+        const QString file = path(c.name);
+        writeBytes(file, c.bytes);
+        PADWIN* w = commands->RE_NEWEDITWINDOW(file);
+        if (!w) {
+            ADD_FAILURE() << c.name << ": not opened";
+            continue;
+        }
+        EXPECT_EQ(w->ODCRICHEDIT->toPlainText(), QString::fromUtf8(c.shown)) << c.name;
+        EXPECT_FALSE(w->LCHANGE()) << c.name;
+        w->CLOSE();
+    }
+    EXPECT_EQ(ui->messageCount(), 0);
 }
 
 TEST_F(PadShell, AnUnreadableFileBringsTheMainMenuBackOnlyWhenNoOtherEditorIsOpen) {
