@@ -172,10 +172,9 @@ void ItemEntryWindow::POSTINIT() {
         col->number = i >= 2;
     }
     g->columnsChanged();
-    connect(g, &Grid::numberRefused, this, [this](const QString& text) {
-        status(numberRefusedText(text));
-        ERRORBEEP();
-    });
+    connect(g, &Grid::numberRefused, this, [this](const QString& text) { refuse(numberRefusedText(text)); });
+    connect(g, &Grid::textTooLong, this,
+            [this](const QString& text, int width) { refuse(numberTooWideText(text, width)); });
     g->addKeyCommand(Qt::Key_Delete, Qt::NoModifier, [this] { FDELETE(); });
     // The window's own keys win over the cell editor's line-editing keys.
     g->setKeysOverEditor({QKeySequence(Qt::CTRL | Qt::Key_H), QKeySequence(Qt::CTRL | Qt::Key_T)});
@@ -206,6 +205,11 @@ STANDARDSHELLWINDOW* ItemEntryWindow::shell() const {
 void ItemEntryWindow::status(const QString& text) {
     lastStatus_ = text;
     if (STANDARDSHELLWINDOW* s = shell()) s->setStatusMessage(text);
+}
+
+void ItemEntryWindow::refuse(const QString& message) {
+    status(message);
+    ERRORBEEP();
 }
 
 bool ItemEntryWindow::settleEditor() {
@@ -470,8 +474,7 @@ void ItemEntryWindow::PASTE() {
         return;
     }
     if (!refusal.isEmpty()) {
-        status(refusal);
-        ERRORBEEP();
+        refuse(refusal);
         return;
     }
     oDCBrowser->setColumnValue(colNo, value);

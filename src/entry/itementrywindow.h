@@ -82,6 +82,8 @@ class ItemEntryWindow : public QWidget {
     QString prefix() const;
     STANDARDSHELLWINDOW* shell() const;
     void status(const QString& text);
+    // A refused value: the message on the status line and the error tone.
+    void refuse(const QString& message);
     bool clipboardAllowed() const;
     // Runs before every command: an open cell editor is committed first.
     // Commits a value still being typed; false when it was refused.

@@ -61,6 +61,8 @@ SERIGIR_WIN::SERIGIR_WIN(QWidget* owner) : QWidget(owner) {
     m_file = talvor::state().oVeriDosyasi;
     m_browser = new PSG_BBROWSER(this);
     connect(m_browser, &Grid::numberRefused, this, [this](const QString& text) { refuseNumber(text); });
+    connect(m_browser, &Grid::textTooLong, this,
+            [this](const QString& text, int width) { refuse(numberTooWideText(text, width)); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 5, 6, 5);
     layout->addWidget(m_browser);

@@ -12,9 +12,12 @@ QString numberRefusedText(const QString& text) {
 }
 
 QString numberTooWideText(const QString& text, int width) {
-    return QStringLiteral("\"%1\" bu sütuna sığmıyor: en çok %2 karakter yazılabilir.")
-        .arg(text.trimmed())
-        .arg(width);
+    // A long text (a paragraph pasted into a cell) is quoted by its start, so
+    // that the reason still fits on the status line.
+    constexpr int quoted = 40;
+    QString shown = text.trimmed();
+    if (shown.size() > quoted) shown = shown.left(quoted) + QChar(0x2026);
+    return QStringLiteral("\"%1\" bu sütuna sığmıyor: en çok %2 karakter yazılabilir.").arg(shown).arg(width);
 }
 
 QString preparePaste(const GridColumn& column, QString* value) {

@@ -7,7 +7,8 @@
 
 // The status-line text when a number cell refuses a text (typed or pasted).
 QString numberRefusedText(const QString& text);
-// The status-line text when a pasted number is wider than its cell's field.
+// The status-line text when a value is longer than its cell's field: a pasted
+// number or year, or any text that would not fit into an open cell editor.
 QString numberTooWideText(const QString& text, int width);
 // Makes a pasted value ready for a cell of the column: a value wider than the
 // field loses its padding first, and a text still too wide is cut to the

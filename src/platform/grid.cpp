@@ -18,11 +18,47 @@ bool GridCellValidator::acceptable(QChar ch, bool digitsOnly) {
 }
 
 QValidator::State GridCellValidator::validate(QString& input, int& pos) const {
-    Q_UNUSED(pos);
+    tooLong_ = QString();
     for (QChar ch : input)
         if (!acceptable(ch, digitsOnly_)) return Invalid;
+    if (maxLength_ > 0 && input.size() > maxLength_) {
+        const QString trimmed = input.trimmed();
+        if (trimmed.size() > maxLength_) {
+            tooLong_ = input;
+            return Invalid;
+        }
+        const qsizetype lead = input.indexOf(trimmed);
+        pos = static_cast<int>(qBound<qsizetype>(0, pos - lead, trimmed.size()));
+        input = trimmed;
+    }
     return Acceptable;
 }
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The cell editor. Its validator refuses a text longer than the field by
+// whatever way it comes (a key, the clipboard, a drop, an input method); it
+// knows whether the text came from a typed key, which is refused quietly as
+// the key of a full field always was.
+class GridCellEdit : public QLineEdit {
+  public:
+    using QLineEdit::QLineEdit;
+    bool typing() const { return typing_; }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        typing_ = !event->matches(QKeySequence::Paste);
+        QLineEdit::keyPressEvent(event);
+        typing_ = false;
+    }
+
+  private:
+    bool typing_ = false;
+};
+
+} // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -155,12 +191,19 @@ class GridDelegate : public QStyledItemDelegate {
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         Q_UNUSED(option);
-        auto* edit = new QLineEdit(parent);
+        auto* edit = new GridCellEdit(parent);
         edit->setFrame(false);
         if (index.column() < grid_->columns_.size()) {
             const GridColumn& col = grid_->columns_[index.column()];
-            if (col.maxLength > 0) edit->setMaxLength(col.maxLength);
-            edit->setValidator(new GridCellValidator(col.digitsOnly, edit));
+            // The validator holds the editor to the field's length: a length
+            // limit of the line editor would cut a longer pasted text.
+            auto* validator = new GridCellValidator(col.digitsOnly, col.maxLength, edit);
+            edit->setValidator(validator);
+            connect(edit, &QLineEdit::inputRejected, grid_,
+                    [grid = grid_, edit, validator, width = col.maxLength] {
+                        const QString tooLong = validator->takeTooLong();
+                        if (!tooLong.isNull() && !edit->typing()) emit grid->textTooLong(tooLong, width);
+                    });
             const Qt::Alignment h = col.alignment ? col.alignment : grid_->dataAlignment_;
             edit->setAlignment(h | Qt::AlignVCenter);
         }
@@ -173,7 +216,9 @@ class GridDelegate : public QStyledItemDelegate {
         if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
             // Keep the editor within its own rules even if the cell holds more.
             QString text = index.data(Qt::EditRole).toString();
-            if (edit->maxLength() > 0) text = text.left(edit->maxLength());
+            const int max =
+                index.column() < grid_->columns_.size() ? grid_->columns_[index.column()].maxLength : 0;
+            if (max > 0) text = text.left(max);
             edit->setText(text);
         }
     }
@@ -182,22 +227,37 @@ class GridDelegate : public QStyledItemDelegate {
         auto* edit = qobject_cast<QLineEdit*>(editor);
         if (!edit) return;
         QString text = edit->text();
-        if (isNumberColumn(index.column()) && !Grid::numberText(text, &text)) {
+        if (refuse(text, index.column())) {
             grid_->refused_ = true;
-            emit grid_->numberRefused(edit->text());
             return; // the cell keeps its value
         }
+        if (isNumberColumn(index.column())) Grid::numberText(text, &text);
         model->setData(index, text, Qt::EditRole);
     }
 
     bool isNumberColumn(int column) const {
         return column >= 0 && column < grid_->columns_.size() && grid_->columns_[column].number;
     }
-    // The open editor holds a number cell's text that is no number.
+    // A text that cannot go into a cell of the column: longer than the field
+    // (the editor lets in no such text while what it shows is valid), or no
+    // number in a number column. The grid signals why.
+    bool refuse(const QString& text, int column) const {
+        if (column < 0 || column >= grid_->columns_.size()) return false;
+        const GridColumn& col = grid_->columns_[column];
+        if (col.maxLength > 0 && text.size() > col.maxLength) {
+            emit grid_->textTooLong(text, col.maxLength);
+            return true;
+        }
+        if (col.number && !Grid::numberText(text, nullptr)) {
+            emit grid_->numberRefused(text);
+            return true;
+        }
+        return false;
+    }
+    // The open editor's text cannot go into its cell; the grid has said why.
     bool refuses(QWidget* editor) const {
         auto* edit = qobject_cast<QLineEdit*>(editor);
-        return edit && editor == editor_ && isNumberColumn(editorColumn_) &&
-               !Grid::numberText(edit->text(), nullptr);
+        return edit && editor == editor_ && refuse(edit->text(), editorColumn_);
     }
 
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
@@ -219,8 +279,7 @@ class GridDelegate : public QStyledItemDelegate {
             const bool ends = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
                               key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
             if (ends && editor && refuses(editor)) {
-                // Not a number: the editor stays open for a correction.
-                emit grid_->numberRefused(qobject_cast<QLineEdit*>(editor)->text());
+                // The editor stays open for a correction.
                 return true;
             }
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && editor) {

@@ -10,22 +10,30 @@
 #include <QValidator>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class GridModel;
 class GridDelegate;
 
 // Accepts what a cell may hold: characters of code page 1254 and no control
-// characters; with digitsOnly, only the digits 0 to 9.
+// characters; with digitsOnly, only the digits 0 to 9; with a maxLength, no
+// more characters than that. A text too long only by blanks at its ends
+// loses them; any other text too long is refused whole, never cut.
 class GridCellValidator : public QValidator {
     Q_OBJECT
   public:
-    explicit GridCellValidator(bool digitsOnly, QObject* parent = nullptr)
-        : QValidator(parent), digitsOnly_(digitsOnly) {}
+    explicit GridCellValidator(bool digitsOnly, int maxLength = 0, QObject* parent = nullptr)
+        : QValidator(parent), digitsOnly_(digitsOnly), maxLength_(maxLength) {}
     State validate(QString& input, int& pos) const override;
     static bool acceptable(QChar ch, bool digitsOnly);
+    // The text the last validation refused for its length (null when it
+    // refused none); reading it clears it.
+    QString takeTooLong() const { return std::exchange(tooLong_, QString()); }
 
   private:
     bool digitsOnly_;
+    int maxLength_;
+    mutable QString tooLong_;
 };
 
 // One data column of a grid: the field it shows and how.
@@ -112,9 +120,10 @@ class Grid : public QTableView, public DataServerClient {
     // True when the grid has a server in use with a current row.
     bool usable() const;
     bool isEditing() const;
-    // Commits an open cell editor; true when one was open. A number cell
-    // whose text is no number is not written: numberRefused is signalled and
-    // the editor closed, the cell keeping its value.
+    // Commits an open cell editor; true when one was open. A text longer
+    // than the field, or a number cell's text that is no number, is not
+    // written: textTooLong or numberRefused is signalled and the editor
+    // closed, the cell keeping its value.
     bool commitEdit();
     // Like commitEdit; false when the open editor's text was refused.
     bool settleEdit();
@@ -130,6 +139,11 @@ class Grid : public QTableView, public DataServerClient {
     // A text typed into a number cell that is no number was refused. Enter
     // and Tab leave such an editor open.
     void numberRefused(const QString& text);
+    // A text longer than the cell's field was refused whole: pasted, dropped
+    // or put in by an input method (the editor keeps what it held), or found
+    // in the editor when it is committed (the cell keeps its value). A key
+    // typed at the field's width does nothing, without this signal.
+    void textTooLong(const QString& text, int maxLength);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

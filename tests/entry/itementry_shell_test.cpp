@@ -1,5 +1,7 @@
+#include "editorroutes.h"
 #include "entry/entrycommands.h"
 #include "entry/talvormenus.h"
+#include "frame/fonksmesaj.h"
 #include "frame/standardshellwindow.h"
 #include "itementry_fixture.h"
 #include "testmain.h"
@@ -139,6 +141,94 @@ TEST_F(ShellEntryTest, ARefusedAmountIsExplainedOnTheShellsStatusLine) {
     ItemEntryWindow* w = openByCommand("YAMASGIR");
     w->HESTUTAR();
     EXPECT_EQ(shell->statusMessage(), "Tutar 20 karakterlik alana sığmıyor; satır değiştirilmedi.");
+}
+
+// Text longer than a cell's field never goes into the open editor, whatever
+// way it comes: the editor keeps what it held, the status line says why and
+// the error tone sounds, as for the window's own paste command.
+TEST_F(ShellEntryTest, TextLongerThanTheFieldIsRefusedByEveryRouteIntoAnOpenCell) {
+    ToneRecorderGuard tones;
+    auto& s = talvor::state();
+    s.aYatMas = {ymRow("1", "traktör", "3", "2500", "7500.00", "8"), ymRow("2", "gübre", "4")};
+    ItemEntryWindow* w = openByCommand("YAMASGIR");
+    ASSERT_TRUE(w);
+    const QStringList before = w->server()->data()[0];
+    struct Cell {
+        int column;
+        int width;
+        QString tooLong; // one character more than the field holds
+    };
+    const Cell cells[] = {
+        {ItemEntryWindow::Quantity, 11, "125000000000"},
+        {ItemEntryWindow::UnitPrice, 18, "1250000000000000,50"},
+        {ItemEntryWindow::Amount, 20, "-125000000000000000.5"},
+        {ItemEntryWindow::Item, 30, "Damla sulama borusu ve bağlantı"},
+        {ItemEntryWindow::Year, 2, "125"},
+        {ItemEntryWindow::Rate, 5, "12.505"},
+    };
+    int refusals = 0;
+    for (const EditorRoute& route : editorRoutes()) {
+        for (const Cell& c : cells) {
+            SCOPED_TRACE(std::string(route.name) + ", column " + std::to_string(c.column));
+            ASSERT_EQ(c.tooLong.size(), c.width + 1);
+            goTo(w, 1, c.column);
+            QTest::keyClick(w->browser(), Qt::Key_Return);
+            auto* edit = qobject_cast<QLineEdit*>(w->browser()->cellEditor());
+            ASSERT_TRUE(edit);
+            edit->selectAll();
+            const QString shown = edit->text();
+            route.put(edit, c.tooLong);
+            EXPECT_EQ(edit->text(), shown);
+            EXPECT_EQ(shell->statusMessage(), numberTooWideText(route.holds(shown, c.tooLong), c.width));
+            ASSERT_EQ(tones.recorder.played.size(), ++refusals);
+            EXPECT_EQ(tones.recorder.played.last(), errorBeepTones());
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_EQ(w->server()->data()[0], before);
+        }
+        // What fits still goes in by the same route.
+        SCOPED_TRACE(route.name);
+        goTo(w, 2, ItemEntryWindow::Quantity);
+        QTest::keyClick(w->browser(), Qt::Key_Return);
+        auto* edit = qobject_cast<QLineEdit*>(w->browser()->cellEditor());
+        ASSERT_TRUE(edit);
+        edit->selectAll();
+        const QString holds = route.holds(edit->text(), "125");
+        route.put(edit, "125");
+        EXPECT_EQ(edit->text(), holds);
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(w->server()->data()[1][2], holds.leftJustified(11));
+        EXPECT_EQ(tones.recorder.played.size(), refusals);
+    }
+    // A long text is quoted by its start, so that the reason stays in view.
+    goTo(w, 1, ItemEntryWindow::Item);
+    QTest::keyClick(w->browser(), Qt::Key_Return);
+    auto* edit = qobject_cast<QLineEdit*>(w->browser()->cellEditor());
+    ASSERT_TRUE(edit);
+    QGuiApplication::clipboard()->setText(QString("Sulama pompası ").repeated(10));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "traktör");
+    EXPECT_EQ(shell->statusMessage(), "\"Sulama pompası Sulama pompası Sulama pom…\" bu sütuna sığmıyor: en "
+                                      "çok 30 karakter yazılabilir.");
+    EXPECT_EQ(tones.recorder.played.size(), refusals + 1);
+}
+
+// Typing stops at the field's width as before: the key that would not fit
+// does nothing, without a message or a tone.
+TEST_F(ShellEntryTest, TypingStopsQuietlyAtTheFieldsWidth) {
+    ToneRecorderGuard tones;
+    talvor::state().aYatMas = {ymRow("1", "x", "3")};
+    ItemEntryWindow* w = openByCommand("YAMASGIR");
+    shell->setStatusMessage(QString());
+    goTo(w, 1, ItemEntryWindow::Quantity);
+    type(w, "1234567890123");
+    enter(w);
+    EXPECT_EQ(w->server()->data()[0][2], "12345678901");
+    goTo(w, 1, ItemEntryWindow::Item);
+    type(w, QString("çok uzun bir kalem adı, otuz karakterden uzun"));
+    enter(w);
+    EXPECT_EQ(w->server()->data()[0][1], "çok uzun bir kalem adı, otuz k");
+    EXPECT_TRUE(tones.recorder.played.isEmpty());
+    EXPECT_EQ(shell->statusMessage(), QString());
 }
 
 TEST_F(ShellEntryTest, TheCalculatorCommandSaysWhenThereIsNoCalculator) {

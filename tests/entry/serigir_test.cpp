@@ -1,7 +1,9 @@
+#include "editorroutes.h"
 #include "entry/serigir_win.h"
 #include "entry/sgir_menu.h"
 #include "entry/talvorbrowsers.h"
 #include "frame/emptyshellmenu.h"
+#include "frame/fonksmesaj.h"
 #include "frame/helpwindow.h"
 #include "frame/readiness.h"
 #include "frame/standardshellwindow.h"
@@ -255,6 +257,44 @@ TEST_F(SeriGir, APastedProductionWiderThanItsFieldIsRefusedNotCut) {
     EXPECT_EQ(cell(win, 1, 3), before);
     EXPECT_EQ(shell->statusMessage(), numberTooWideText(QStringLiteral("1234567890123"), 12));
     EXPECT_EQ(tones.recorder.played.size(), 1);
+    EXPECT_FALSE(win->changed());
+}
+
+// As in the item windows: text longer than the field is refused by every
+// route into an open cell, with the paste command's message and tone.
+TEST_F(SeriGir, TextLongerThanTheFieldIsRefusedByEveryRouteIntoAnOpenCell) {
+    ToneRecorderGuard tones;
+    SERIGIR_WIN* win = open(series(2));
+    const QStringList before = win->server()->data()[0];
+    struct Cell {
+        int column;
+        int width;
+        QString tooLong; // one character more than the field holds
+    };
+    const Cell cells[] = {
+        {2, 8, QStringLiteral("2001/2002")},
+        {3, 12, QStringLiteral("1250000000,00")},
+    };
+    int refusals = 0;
+    for (const entrytest::EditorRoute& route : entrytest::editorRoutes()) {
+        for (const Cell& c : cells) {
+            SCOPED_TRACE(std::string(route.name) + ", column " + std::to_string(c.column));
+            ASSERT_EQ(c.tooLong.size(), c.width + 1);
+            goTo(win, 1, c.column);
+            QTest::keyClick(win->browser(), Qt::Key_Return);
+            auto* edit = qobject_cast<QLineEdit*>(win->browser()->cellEditor());
+            ASSERT_NE(edit, nullptr);
+            edit->selectAll();
+            const QString shown = edit->text();
+            route.put(edit, c.tooLong);
+            EXPECT_EQ(edit->text(), shown);
+            EXPECT_EQ(shell->statusMessage(), numberTooWideText(route.holds(shown, c.tooLong), c.width));
+            ASSERT_EQ(tones.recorder.played.size(), ++refusals);
+            EXPECT_EQ(tones.recorder.played.last(), errorBeepTones());
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_EQ(win->server()->data()[0], before);
+        }
+    }
     EXPECT_FALSE(win->changed());
 }
 

@@ -1,6 +1,7 @@
 #include "platform/grid.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -110,6 +111,40 @@ TEST_F(GridTest, TheEditorTakesNoMoreThanTheFieldWidth) {
     EXPECT_EQ(server->data()[0][1], "abcdefgh");
 }
 
+// A pasted text longer than the field is refused whole, never cut; also when
+// the editor started on a value it would not let anyone type (a year with a
+// letter, from a file): then the commit refuses it, and the editor stays open.
+TEST_F(GridTest, APastedTextLongerThanTheFieldNeverReachesTheCell) {
+    server->goTo(1);
+    server->fieldPut(1, "x");
+    grid->refresh();
+    const struct {
+        int row, col;
+        const char* pasted;
+        const char* kept;
+        bool refusedAtCommit;
+    } cases[] = {{1, 1, "abcdefghi", "gübre   ", false}, {0, 0, "2024", "x ", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        QSignalSpy tooLong(grid.get(), &Grid::textTooLong);
+        grid->setCurrentIndex(index(c.row, c.col));
+        QTest::keyClick(grid.get(), Qt::Key_Return);
+        QLineEdit* edit = qobject_cast<QLineEdit*>(grid->cellEditor());
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QGuiApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_GE(tooLong.count(), 1);
+        EXPECT_EQ(tooLong.first().at(0).toString(), c.pasted);
+        EXPECT_EQ(tooLong.first().at(1).toInt(), grid->column(c.col + 1)->maxLength);
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(server->data()[c.row][c.col], c.kept);
+        EXPECT_EQ(grid->isEditing(), c.refusedAtCommit);
+        EXPECT_EQ(grid->settleEdit(), !c.refusedAtCommit);
+        EXPECT_EQ(server->data()[c.row][c.col], c.kept);
+    }
+}
+
 TEST_F(GridTest, YearCellsTakeDigitsOnly) {
     typeInto(2, 0, "2a7");
     EXPECT_EQ(server->data()[2][0], "27");
@@ -142,6 +177,36 @@ TEST(GridCellValidator, AcceptsCodePageCharactersWithoutControls) {
     QString pasted = QString("ab") + QChar(0x0436);
     int pos = 0;
     EXPECT_EQ(v.validate(pasted, pos), QValidator::Invalid);
+}
+
+TEST(GridCellValidator, HoldsTheTextToTheFieldsLengthWithoutCuttingIt) {
+    struct Case {
+        const char* input;
+        int pos;
+        QValidator::State state;
+        const char* after; // the text and cursor the editor keeps
+        int posAfter;
+        const char* tooLong;
+    };
+    const Case cases[] = {
+        {"abcdefgh", 8, QValidator::Acceptable, "abcdefgh", 8, nullptr},
+        {"abcdefghi", 9, QValidator::Invalid, "abcdefghi", 9, "abcdefghi"},
+        // Too long only by the blanks at its ends: they go.
+        {"  abcdefgh ", 6, QValidator::Acceptable, "abcdefgh", 4, nullptr},
+        {"abcdefgh ", 9, QValidator::Acceptable, "abcdefgh", 8, nullptr},
+        {"abcd efghi", 5, QValidator::Invalid, "abcd efghi", 5, "abcd efghi"},
+    };
+    GridCellValidator v(false, 8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        QString input = c.input;
+        int pos = c.pos;
+        EXPECT_EQ(v.validate(input, pos), c.state);
+        EXPECT_EQ(input, c.after);
+        EXPECT_EQ(pos, c.posAfter);
+        EXPECT_EQ(v.takeTooLong(), c.tooLong ? QString(c.tooLong) : QString());
+        EXPECT_TRUE(v.takeTooLong().isNull());
+    }
 }
 
 TEST_F(GridTest, KeyCommandsRunWhileNoCellIsEdited) {

@@ -1,0 +1,100 @@
+#pragma once
+// The ways text gets into an open cell editor other than typing it key by
+// key: the system clipboard by keys, by the editor's context menu and by a
+// middle click, a drop, and an input method's commit.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace entrytest {
+
+struct EditorRoute {
+    const char* name;
+    // Puts the text into the editor by this route.
+    std::function<void(QLineEdit* edit, const QString& text)> put;
+    // What the editor would hold afterwards, when it held `shown` with all of
+    // it selected: a drop and a middle click insert where the pointer is (here
+    // the left edge), the others replace the selection.
+    std::function<QString(const QString& shown, const QString& text)> holds;
+};
+
+inline QString replacesSelection(const QString&, const QString& text) {
+    return text;
+}
+inline QString insertsAtTheLeftEdge(const QString& shown, const QString& text) {
+    return text + shown;
+}
+
+// The routes this platform can drive: a middle click pastes the selection
+// clipboard only where there is one (not offscreen).
+inline QList<EditorRoute> editorRoutes() {
+    QList<EditorRoute> routes = {
+        {"Ctrl+V",
+         [](QLineEdit* edit, const QString& text) {
+             QGuiApplication::clipboard()->setText(text);
+             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+         },
+         replacesSelection},
+        {"Shift+Insert",
+         [](QLineEdit* edit, const QString& text) {
+             QGuiApplication::clipboard()->setText(text);
+             QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+         },
+         replacesSelection},
+        {"context menu paste",
+         [](QLineEdit* edit, const QString& text) {
+             QGuiApplication::clipboard()->setText(text);
+             // The menu the editor shows on a right click; its paste item is
+             // found by its caption in the language in force (the key beside
+             // it is left out where a window's menu has the same key).
+             const std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+             QAction* paste = nullptr;
+             for (QAction* a : menu->actions())
+                 if (a->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste")) paste = a;
+             ASSERT_NE(paste, nullptr);
+             ASSERT_TRUE(paste->isEnabled());
+             paste->trigger();
+         },
+         replacesSelection},
+        {"drop",
+         [](QLineEdit* edit, const QString& text) {
+             QMimeData data;
+             data.setText(text);
+             const QPointF at(1, edit->height() / 2);
+             QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(edit, &enter);
+             ASSERT_TRUE(enter.isAccepted());
+             QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(edit, &move);
+             QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(edit, &drop);
+         },
+         insertsAtTheLeftEdge},
+        {"input method commit",
+         [](QLineEdit* edit, const QString& text) {
+             QInputMethodEvent commit;
+             commit.setCommitString(text);
+             QCoreApplication::sendEvent(edit, &commit);
+         },
+         replacesSelection},
+    };
+    if (QGuiApplication::clipboard()->supportsSelection())
+        routes.append({"middle click",
+                       [](QLineEdit* edit, const QString& text) {
+                           QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+                           QTest::mouseClick(edit, Qt::MiddleButton, Qt::NoModifier,
+                                             QPoint(1, edit->height() / 2));
+                       },
+                       insertsAtTheLeftEdge});
+    return routes;
+}
+
+} // namespace entrytest
