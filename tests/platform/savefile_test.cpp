@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -273,4 +274,47 @@ TEST(SaveWholeFile, ALargeFileGoesOutInPiecesWholeOrNotAtAll) {
     EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(EIO)));
     EXPECT_EQ(readAll(path), head + records + end);
     EXPECT_EQ(allEntries(dir), QStringList{"BUYUK.TVD"});
+}
+
+// A part taken from another open file is copied as it stands there; a file
+// shorter than said fails the save. Saves prepared together change nothing
+// until renamed, and one not renamed leaves no temporary file.
+TEST(SaveWholeFile, PartsCopiedFromAFileAndSavesPreparedTogether) {
+    const QString dir = talvortest::tempDir();
+    const QString source = dir + "/source", a = dir + "/a.txt", b = dir + "/b.txt";
+    QByteArray big(5 * 1024 * 1024 + 3, '\0');
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char('a' + i % 19);
+    ASSERT_TRUE(saveWholeFile(source, big));
+    const int fd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const QByteArray head("head"), tail("tail");
+    ASSERT_TRUE(saveWholeFile(a, "old a"));
+    {
+        PreparedSave save;
+        ASSERT_EQ(
+            save.prepare(a, {SavePart(head), SavePart::fromFile(fd, 7, big.size() - 7), SavePart(tail)}),
+            SaveOutcome::Saved);
+        EXPECT_EQ(readAll(a), QByteArray("old a"));
+        ASSERT_TRUE(save.rename());
+    }
+    EXPECT_EQ(readAll(a), head + big.mid(7) + tail);
+
+    QString why;
+    {
+        PreparedSave save;
+        EXPECT_EQ(save.prepare(a, {SavePart::fromFile(fd, 10, big.size())}, &why), SaveOutcome::NotWritten);
+    }
+    EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(EIO)));
+    EXPECT_EQ(readAll(a), head + big.mid(7) + tail);
+    ::close(fd);
+
+    {
+        PreparedSave first, second;
+        ASSERT_EQ(first.prepare(b, {SavePart(head)}), SaveOutcome::Saved);
+        ASSERT_EQ(second.prepare(a, {SavePart(tail)}), SaveOutcome::Saved);
+        EXPECT_EQ(allEntries(dir).size(), 4); // two temporary files beside a.txt and source
+    }
+    EXPECT_EQ(allEntries(dir), QStringList({"a.txt", "source"}));
+    EXPECT_EQ(readAll(a), head + big.mid(7) + tail);
 }

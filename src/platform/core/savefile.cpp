@@ -9,8 +9,10 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -87,7 +89,27 @@ bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* why, S
 
 SaveOutcome saveFileParts(const QString& path, const QList<QByteArrayView>& parts, QString* why,
                           SaveLinks links) {
+    QList<SavePart> pieces;
+    pieces.reserve(parts.size());
+    for (const QByteArrayView part : parts)
+        pieces.append(SavePart(part));
+    PreparedSave save;
+    const SaveOutcome prepared = save.prepare(path, pieces, why, links);
+    if (prepared != SaveOutcome::Saved) return prepared;
+    return save.rename(why) ? SaveOutcome::Saved : SaveOutcome::NotWritten;
+}
+
+PreparedSave::~PreparedSave() {
+    if (!m_temp.isEmpty()) ::unlink(m_temp.constData());
+}
+
+SaveOutcome PreparedSave::prepare(const QString& path, const QList<SavePart>& parts, QString* why,
+                                  SaveLinks links) {
     ignoreFileSizeSignal();
+    if (!m_temp.isEmpty()) {
+        ::unlink(m_temp.constData());
+        m_temp.clear();
+    }
     const SaveFileCalls& calls = saveFileCalls();
     if (path.isEmpty()) return fail(why, systemText(ENOENT));
     const QString target = targetOf(path, links);
@@ -117,13 +139,11 @@ SaveOutcome saveFileParts(const QString& path, const QList<QByteArrayView>& part
     // last piece rather than the whole file.
     constexpr size_t kPiece = size_t(4) << 20;
     off_t written = 0, started = 0;
-    for (const QByteArrayView part : parts) {
-        const char* data = part.data();
-        size_t left = size_t(part.size());
+    auto put = [&](const char* data, size_t left) {
         while (left > 0) {
             const ssize_t n = calls.write(fd, data, std::min(left, kPiece));
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return giveUp(n < 0 ? errno : ENOSPC);
+            if (n <= 0) return n < 0 ? errno : ENOSPC;
             data += n;
             left -= size_t(n);
             written += n;
@@ -132,6 +152,24 @@ SaveOutcome saveFileParts(const QString& path, const QList<QByteArrayView>& part
                 started = written;
             }
         }
+        return 0;
+    };
+    std::unique_ptr<char[]> buffer; // for the parts copied from another file
+    for (const SavePart& part : parts) {
+        if (part.fd < 0) {
+            if (const int code = put(part.bytes.data(), size_t(part.bytes.size()))) return giveUp(code);
+            continue;
+        }
+        if (!buffer) buffer = std::make_unique<char[]>(kPiece);
+        for (qint64 done = 0; done < part.size;) {
+            const ssize_t n =
+                ::pread(part.fd, buffer.get(), size_t(std::min<qint64>(part.size - done, kPiece)),
+                        off_t(part.offset + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return giveUp(n < 0 ? errno : EIO);
+            if (const int code = put(buffer.get(), size_t(n))) return giveUp(code);
+            done += n;
+        }
     }
     // The data must be on the disk before the old file goes: a failed flush or
     // close (an I/O error, a full network share) stops the save here.
@@ -139,14 +177,29 @@ SaveOutcome saveFileParts(const QString& path, const QList<QByteArrayView>& part
     const int closed = calls.close(fd);
     fd = -1;
     if (closed != 0) return giveUp(errno);
-    if (calls.rename(tempName.constData(), targetName.constData()) != 0) return giveUp(errno);
+    m_temp = tempName;
+    m_target = targetName;
+    return SaveOutcome::Saved;
+}
 
+bool PreparedSave::rename(QString* why) {
+    if (m_temp.isEmpty()) {
+        fail(why, systemText(ENOENT));
+        return false;
+    }
+    const QByteArray temp = std::exchange(m_temp, QByteArray());
+    if (saveFileCalls().rename(temp.constData(), m_target.constData()) != 0) {
+        const int code = errno;
+        ::unlink(temp.constData());
+        fail(why, systemText(code));
+        return false;
+    }
     // Make the rename itself last; the new file is in place whatever this says.
-    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(m_target)).absolutePath());
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
-    return SaveOutcome::Saved;
+    return true;
 }

@@ -35,6 +35,48 @@ enum class SaveOutcome { Saved, NotCreated, NotWritten };
 SaveOutcome saveFileParts(const QString& path, const QList<QByteArrayView>& parts, QString* why = nullptr,
                           SaveLinks links = SaveLinks::Follow);
 
+// A piece of a file to save: bytes in memory, or `size` bytes of another open
+// file from `offset` on, copied a piece at a time (never read whole into
+// memory). A file that turns out shorter fails the save.
+struct SavePart {
+    SavePart(QByteArrayView data) : bytes(data) {}
+    SavePart(const QByteArray& data) : bytes(data) {}
+    static SavePart fromFile(int fd, qint64 offset, qint64 size) {
+        SavePart part{QByteArrayView()};
+        part.fd = fd;
+        part.offset = offset;
+        part.size = size;
+        return part;
+    }
+    QByteArrayView bytes;
+    int fd = -1;
+    qint64 offset = 0;
+    qint64 size = 0;
+};
+
+// A save in two steps, for files that change together: prepare() makes the
+// checks of saveFileParts and writes the temporary file, flushed to disk;
+// rename() then puts it in place. Files prepared one after the other are
+// renamed only once all of them are ready, so that one that cannot be written
+// leaves every file as it was. A save prepared and not renamed takes its
+// temporary file with it when it goes.
+class PreparedSave {
+  public:
+    PreparedSave() = default;
+    ~PreparedSave();
+    PreparedSave(const PreparedSave&) = delete;
+    PreparedSave& operator=(const PreparedSave&) = delete;
+    SaveOutcome prepare(const QString& path, const QList<SavePart>& parts, QString* why = nullptr,
+                        SaveLinks links = SaveLinks::Follow);
+    // False, the temporary file removed and the old file as it was, when the
+    // rename fails (or nothing was prepared).
+    bool rename(QString* why = nullptr);
+
+  private:
+    QByteArray m_temp;   // the prepared temporary file; empty when there is none
+    QByteArray m_target; // the name it goes to
+};
+
 // Makes a write past the process's file-size limit fail with an error instead
 // of ending the program (the signal SIGXFSZ is ignored unless a handler of its
 // own is set). Every save does it first.
