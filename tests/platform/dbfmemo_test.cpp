@@ -6,10 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -109,6 +112,11 @@ class FailingRename {
 class DbfMemoTest : public dbfbytes::DbfFileTest {
   protected:
     QStringList files() const { return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    // Pipes and links too.
+    QStringList entries() const {
+        return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                   QDir::Name);
+    }
     void writeForeign() {
         writeAll(path("f.dbf"), foreignTable());
         writeAll(path("f.DBT"), foreignMemo());
@@ -398,4 +406,150 @@ TEST_F(DbfMemoTest, FuzzedMemoFilesNeverCrash) {
         EXPECT_EQ(readAll(path("f.dbf")), foreignTable());
     }
     EXPECT_GT(opened, 0);
+}
+
+// Two tables whose names differ only in the case of the extension have a memo
+// file each: making one never writes the other's, and one whose own memo file
+// is missing says so rather than take the other's.
+TEST_F(DbfMemoTest, ATableNeverTakesTheMemoFileOfAnotherTable) {
+    writeAll(path("x.dbf"), foreignTable());
+    writeAll(path("x.dbt"), foreignMemo());
+    QString error;
+    ASSERT_TRUE(DbfTable::create(path("x.DBF"), {{"NAME", 'C', 6, 0}, {"NOTE", 'M', 10, 0}}, &error))
+        << error.toStdString();
+    EXPECT_EQ(files(), (QStringList{"x.DBF", "x.DBT", "x.dbf", "x.dbt"}));
+    EXPECT_EQ(readAll(path("x.DBT")), memoHeader(1));
+    EXPECT_EQ(readAll(path("x.dbt")), foreignMemo());
+    {
+        DbfTable upper;
+        ASSERT_TRUE(upper.open(path("x.DBF"))) << upper.errorString().toStdString();
+        EXPECT_EQ(upper.memoFile(), path("x.DBT"));
+        ASSERT_TRUE(upper.append());
+        ASSERT_TRUE(upper.fieldPut("NOTE", QString::fromUtf8("büyük harfli")));
+        ASSERT_TRUE(upper.commit()) << upper.errorString().toStdString();
+    }
+    EXPECT_EQ(readAll(path("x.dbf")), foreignTable());
+    EXPECT_EQ(readAll(path("x.dbt")), foreignMemo());
+    DbfTable lower;
+    ASSERT_TRUE(lower.open(path("x.dbf"))) << lower.errorString().toStdString();
+    EXPECT_EQ(lower.memoFile(), path("x.dbt"));
+    EXPECT_EQ(lower.fieldGet("NOTE"), QString::fromUtf8("Elma ağacı"));
+    lower.close();
+    DbfTable upper;
+    ASSERT_TRUE(upper.open(path("x.DBF")));
+    EXPECT_EQ(upper.fieldGet("NOTE"), QString::fromUtf8("büyük harfli"));
+    upper.close();
+
+    // Each without its own memo file: the missing-memo error, the other
+    // table's memo file neither read nor written.
+    const QByteArray upperMemo = readAll(path("x.DBT"));
+    for (const auto& [table, memo] : {std::pair{"x.DBF", "x.DBT"}, std::pair{"x.dbf", "x.dbt"}}) {
+        const QString own = path(memo), aside = own + ".aside";
+        ASSERT_TRUE(QFile::rename(own, aside));
+        DbfTable t;
+        EXPECT_FALSE(t.open(path(table))) << table;
+        EXPECT_EQ(t.errorString(), QStringLiteral("not (memo) dosyası bulunamadı (%1)").arg(memo));
+        ASSERT_TRUE(QFile::rename(aside, own));
+    }
+    EXPECT_EQ(readAll(path("x.dbt")), foreignMemo());
+    EXPECT_EQ(readAll(path("x.DBT")), upperMemo);
+}
+
+namespace {
+// Makes the flush of the save numbered `failAt` fail, as a failing disk
+// would, for the life of the object.
+class FailingFlush {
+  public:
+    explicit FailingFlush(int failAt) {
+        s_count = 0;
+        s_failAt = failAt;
+        saveFileCalls().fdatasync = [](int fd) {
+            if (++s_count == s_failAt) {
+                errno = EIO;
+                return -1;
+            }
+            return realSaveFileCalls().fdatasync(fd);
+        };
+    }
+    ~FailingFlush() { saveFileCalls() = realSaveFileCalls(); }
+
+  private:
+    static inline int s_count = 0;
+    static inline int s_failAt = 0;
+};
+
+bool isFifo(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+} // namespace
+
+// A create that cannot write one of the two files leaves the old table and
+// its memo file (or the lack of one) as they were.
+TEST_F(DbfMemoTest, ACreateThatFailsLeavesTheOldTableAndItsMemoFile) {
+    enum Memo { Pair, Pipe, ReadOnly, None };
+    struct Case {
+        const char* label;
+        Memo memo;
+        int failFlush;          // the flush that fails (0: none)
+        const char* failRename; // the rename that fails, by the end of its name
+    };
+    const QList<Case> cases = {
+        {"memo file is a pipe", Pipe, 0, nullptr},
+        {"memo file is read only", ReadOnly, 0, nullptr},
+        {"first flush fails", Pair, 1, nullptr},
+        {"second flush fails", Pair, 2, nullptr},
+        {"table not renamed", Pair, 0, ".dbf"},
+        {"no memo file, first flush fails", None, 1, nullptr},
+        {"no memo file, second flush fails", None, 2, nullptr},
+        {"no memo file, table not renamed", None, 0, ".dbf"},
+        {"no memo file, memo file not renamed", None, 0, ".dbt"},
+    };
+    const QList<DbfField> fields = {{"NAME", 'C', 6, 0}, {"NOTE", 'M', 10, 0}};
+    for (const Case& c : cases) {
+        if (c.memo == ReadOnly && ::geteuid() == 0) continue; // root writes read-only files
+        for (const QString& name : entries())
+            QFile::remove(path(name));
+        const QByteArray table =
+            c.memo == None ? memoTable({}, char(0x03)).replace(32 + 32 + 11, 1, "C") : foreignTable();
+        writeAll(path("x.dbf"), table);
+        if (c.memo == Pipe) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path("x.dbt")).constData(), 0600), 0);
+        }
+        if (c.memo == Pair || c.memo == ReadOnly) writeAll(path("x.dbt"), foreignMemo());
+        if (c.memo == ReadOnly) {
+            ASSERT_TRUE(QFile::setPermissions(path("x.dbt"), QFile::ReadOwner));
+        }
+        QString error;
+        {
+            std::unique_ptr<FailingFlush> flush;
+            std::unique_ptr<FailingRename> rename;
+            if (c.failFlush) flush = std::make_unique<FailingFlush>(c.failFlush);
+            if (c.failRename) rename = std::make_unique<FailingRename>(c.failRename);
+            EXPECT_FALSE(DbfTable::create(path("x.dbf"), fields, &error)) << c.label;
+        }
+        EXPECT_FALSE(error.isEmpty()) << c.label;
+        EXPECT_EQ(readAll(path("x.dbf")), table) << c.label;
+        if (c.memo == Pipe) {
+            EXPECT_TRUE(isFifo(path("x.dbt"))) << c.label;
+        } else if (c.memo != None) {
+            EXPECT_EQ(readAll(path("x.dbt")), foreignMemo()) << c.label;
+        }
+        const QStringList left = c.memo == None ? QStringList{"x.dbf"} : QStringList{"x.dbf", "x.dbt"};
+        EXPECT_EQ(entries(), left) << c.label;
+    }
+
+    // Once the new table is in place a failed rename of the memo file leaves
+    // a whole pair (the new table names no text), and the table is made.
+    for (const QString& name : entries())
+        QFile::remove(path(name));
+    writeForeign();
+    {
+        FailingRename failing(".DBT");
+        EXPECT_TRUE(DbfTable::create(path("f.dbf"), fields));
+    }
+    EXPECT_EQ(readAll(path("f.DBT")), foreignMemo());
+    DbfTable t;
+    ASSERT_TRUE(t.open(path("f.dbf"))) << t.errorString().toStdString();
+    EXPECT_EQ(t.recCount(), 0);
 }

@@ -434,6 +434,30 @@ TEST_F(Exchange, MemoFieldsGoThroughTablesWhole) {
     DbfTable::setClock(nullptr);
 }
 
+// A table made beside another whose name differs only in the case of its
+// extension gets a memo file of its own: the other table keeps its texts.
+TEST_F(Exchange, ANewTableLeavesTheMemoFileOfAnotherTableAlone) {
+    const QList<FieldSpec> structure = {{"NAME", "C", 5, 0}, {"NOTE", "M", 0, 0}};
+    const RowsPtr rows = makeRows({{"ab   ", QString::fromUtf8("Çiftlik ağılı")}, {"xyz  ", "Kuyu"}});
+    ARRAYSERVER out(structure, rows);
+    ASSERT_TRUE(out.COPYDB(path("x.dbf")));
+    const QByteArray table = readAll(path("x.dbf")), memo = readAll(path("x.dbt"));
+    ASSERT_TRUE(out.COPYDB(path("x.DBF")));
+    ASSERT_TRUE(DBSERVER::DBCREATE(path("x.Dbf"), structure));
+    EXPECT_EQ(readAll(path("x.dbf")), table);
+    EXPECT_EQ(readAll(path("x.dbt")), memo);
+    EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"x.DBF", "x.DBT", "x.Dbf", "x.Dbt", "x.dbf", "x.dbt"}));
+    for (const char* name : {"x.dbf", "x.DBF"}) {
+        auto back = std::make_shared<RowList>();
+        ARRAYSERVER in(structure, back);
+        ASSERT_TRUE(in.APPENDDB(path(name))) << name;
+        ASSERT_EQ(back->size(), 2) << name;
+        EXPECT_EQ(back->at(0)->at(1), rows->at(0)->at(1)) << name;
+        EXPECT_EQ(back->at(1)->at(1), rows->at(1)->at(1)) << name;
+    }
+}
+
 // A table of a memo-less structure stays a plain dBASE III table: no memo
 // file, the version byte 0x03.
 TEST_F(Exchange, TablesWithoutMemoFieldsHaveNoMemoFile) {

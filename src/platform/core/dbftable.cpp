@@ -11,6 +11,7 @@
 #include <limits>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -250,20 +251,29 @@ bool DbfTable::create(const QString& path, const QList<DbfField>& fields, QStrin
         if (!saveWholeFile(path, table, &why)) return refuse(why);
         return true;
     }
-    // Both files are written so that the pair on disk is whole after each
-    // step: a new empty table needs no memo text, so where a memo file is
-    // there already the table goes first; where none is, the memo file goes
-    // first and an old table beside it is no worse off.
+    // Both files are written, flushed and checked before either is put in
+    // place, so that one that cannot be written leaves both as they were.
     const QString found = findMemoFile(path);
     const QString memoPath = found.isEmpty() ? memoFileName(path) : found;
-    const auto saveMemo = [&] {
-        if (saveWholeFile(memoPath, emptyMemoFile(), &why)) return true;
-        why = QStringLiteral("not (memo) dosyası yazılamıyor: ") + why;
-        return false;
-    };
-    if (found.isEmpty() && !saveMemo()) return refuse(why);
-    if (!saveWholeFile(path, table, &why)) return refuse(why);
-    if (!found.isEmpty() && !saveMemo()) return refuse(why);
+    PreparedSave newTable, newMemo;
+    if (newTable.prepare(path, {SavePart(table)}, &why) != SaveOutcome::Saved) return refuse(why);
+    const QByteArray emptyMemo = emptyMemoFile();
+    if (newMemo.prepare(memoPath, {SavePart(emptyMemo)}, &why) != SaveOutcome::Saved)
+        return refuse(QStringLiteral("not (memo) dosyası yazılamıyor: ") + why);
+    // Then the pair on disk is whole after each rename. Where no memo file
+    // was, the new one goes first (an old table beside it is no worse off)
+    // and goes again if the table cannot follow.
+    if (found.isEmpty()) {
+        if (!newMemo.rename(&why)) return refuse(QStringLiteral("not (memo) dosyası yazılamıyor: ") + why);
+        if (newTable.rename(&why)) return true;
+        ::unlink(QFile::encodeName(memoPath).constData());
+        return refuse(why);
+    }
+    // Where one was, the table goes first: the new table names no text, so
+    // beside the old memo file it is whole, and made, even should the empty
+    // memo file then fail to take the old one's place.
+    if (!newTable.rename(&why)) return refuse(why);
+    newMemo.rename();
     return true;
 }
 
@@ -285,13 +295,23 @@ QString DbfTable::memoFileName(const QString& tablePath) {
 }
 
 QString DbfTable::findMemoFile(const QString& tablePath) {
-    const QString preferred = memoFileName(tablePath);
-    if (QFileInfo(preferred).isFile()) return preferred;
-    const QString name = QFileInfo(preferred).fileName();
-    const QString folder = preferred.left(preferred.size() - name.size());
+    // Whatever stands under the table's own memo file name is its memo file
+    // (something that is no file is refused when opened, not passed over).
+    const QString own = memoFileName(tablePath);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(own).constData(), &st) == 0) return own;
+    const QString name = QFileInfo(own).fileName();
+    const QString folder = own.left(own.size() - name.size());
     const QString base = name.left(name.size() - 3);
+    const QString table = QFileInfo(tablePath).fileName();
     const QStringList entries = QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
                                     .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    // A memo file of another letter case belongs to the table alone with its
+    // stem. Beside a table whose extension differs only in case ("x.dbf" and
+    // "x.DBF") it may be the other's: then each has its own name only.
+    for (const QString& entry : entries)
+        if (entry != table && entry.startsWith(base) && entry.compare(table, Qt::CaseInsensitive) == 0)
+            return {};
     for (const QString& entry : entries)
         if (entry.size() == name.size() && entry.startsWith(base) &&
             entry.endsWith(QLatin1String("dbt"), Qt::CaseInsensitive))

@@ -53,8 +53,8 @@ class DbfTable {
 
     // Creates (or replaces) a table with no records, with an empty memo file
     // when it has memo fields. Returns false and sets `error` when the
-    // structure is refused or a file cannot be written; an existing table is
-    // then left whole.
+    // structure is refused or a file cannot be written; an existing table
+    // and its memo file are then left as they were.
     static bool create(const QString& path, const QList<DbfField>& fields, QString* error = nullptr);
 
     // Opens a table for reading and writing. Shared lets other programs open
@@ -84,8 +84,11 @@ class DbfTable {
     // The name a new memo file of the table at `tablePath` gets: ".dbt" in the
     // letter case of the table's extension ("x.dbf" - "x.dbt", "X.DBF" - "X.DBT").
     static QString memoFileName(const QString& tablePath);
-    // The memo file beside that table, whatever the case of its extension;
-    // empty when there is none.
+    // The memo file of that table: whatever stands under memoFileName(); else,
+    // for a table alone with its stem, a memo file beside it whatever the case
+    // of its extension. Beside a table whose extension differs only in case
+    // ("x.dbf" and "x.DBF") the other memo files may be that table's, and
+    // none is taken. Empty when there is none.
     static QString findMemoFile(const QString& tablePath);
     QString errorString() const { return m_error; }
 
