@@ -553,3 +553,94 @@ TEST_F(DbfMemoTest, ACreateThatFailsLeavesTheOldTableAndItsMemoFile) {
     ASSERT_TRUE(t.open(path("f.dbf"))) << t.errorString().toStdString();
     EXPECT_EQ(t.recCount(), 0);
 }
+
+// Only a regular file is a memo file: a pipe, a device or a link to one is
+// refused at once as a damaged memo file, never read.
+TEST_F(DbfMemoTest, AMemoFileThatIsNoFileIsRefusedAtOnce) {
+    writeAll(path("f.dbf"), foreignTable());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
+    const QList<std::pair<const char*, QString>> cases = {
+        {"a pipe", QString()},
+        {"a link to a pipe", path("pipe")},
+        {"a link to /dev/zero", "/dev/zero"},
+    };
+    for (const auto& [label, target] : cases) {
+        QFile::remove(path("f.DBT"));
+        if (target.isEmpty()) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path("f.DBT")).constData(), 0600), 0);
+        } else {
+            ASSERT_TRUE(QFile::link(target, path("f.DBT")));
+        }
+        const dbfbytes::ChildResult r = dbfbytes::inChild([&] {
+            DbfTable t;
+            return t.open(path("f.dbf")) ? QStringLiteral("opened") : t.errorString();
+        });
+        EXPECT_TRUE(r.finished) << label << ": ended by signal " << r.signal << ", exit code " << r.exitCode;
+        EXPECT_EQ(r.text, "not (memo) dosyası bozuk (f.DBT): dosya değil") << label;
+    }
+
+    // A copy onto a table whose memo file is a pipe: refused, nothing written.
+    QFile::remove(path("f.DBT"));
+    writeAll(path("f.DBT"), foreignMemo());
+    writeAll(path("COPY.DBF"), foreignTable());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("COPY.DBT")).constData(), 0600), 0);
+    const dbfbytes::ChildResult r = dbfbytes::inChild([&] {
+        DbfTable t;
+        if (!t.open(path("f.dbf"))) return t.errorString();
+        return t.writeCopy(path("COPY.DBF")) ? QStringLiteral("copied") : t.errorString();
+    });
+    EXPECT_TRUE(r.finished) << "ended by signal " << r.signal << ", exit code " << r.exitCode;
+    EXPECT_EQ(r.text, "not (memo) dosyası bozuk (COPY.DBT): dosya değil");
+    EXPECT_EQ(readAll(path("COPY.DBF")), foreignTable());
+    EXPECT_TRUE(isFifo(path("COPY.DBT")));
+    EXPECT_EQ(entries(), (QStringList{"COPY.DBF", "COPY.DBT", "f.DBT", "f.dbf", "pipe"}));
+}
+
+// A memo file of 8 GB that holds little (a sparse file) is read only where
+// the records point: the table opens within a small address space. A record
+// whose text runs on past what the layer reads gets an error, not an abort.
+TEST_F(DbfMemoTest, AHugeMemoFileIsReadOnlyWhereTheRecordsPoint) {
+    constexpr qint64 k8Gb = qint64(8) << 30;
+    const QByteArray memo = memoHeader(2) + memoBlocks("metin");
+    struct Case {
+        const char* label;
+        QByteArray record;
+        const char* result;
+    };
+    const QList<Case> cases = {
+        {"text at the start", " ELMA           1", "metin"},
+        {"text in the empty stretch", " ELMA           2",
+         "not (memo) dosyası çok büyük (z.dbt): kayıt 1, alan NOTE"},
+    };
+    for (const Case& c : cases) {
+        writeAll(path("z.dbf"), memoTable({c.record}));
+        ASSERT_TRUE(dbfbytes::sparseFile(path("z.dbt"), memo, k8Gb));
+        const dbfbytes::ChildResult r = dbfbytes::inChild([&] {
+            DbfTable t;
+            return t.open(path("z.dbf"), DbfTable::OpenMode::ReadOnly) ? t.fieldGet("NOTE") : t.errorString();
+        });
+        EXPECT_TRUE(r.finished) << c.label << ": ended by signal " << r.signal << ", exit code "
+                                << r.exitCode;
+        EXPECT_EQ(r.text, QString::fromUtf8(c.result)) << c.label;
+    }
+}
+
+// The texts of records that start inside another text end where it ends; each
+// record reads its own part, deleted records included.
+TEST_F(DbfMemoTest, TextsStartingInsideAnotherTextShareItsEnd) {
+    const QByteArray text = QByteArray(600, 'a') + QByteArray(512, 'b') + "son";
+    writeAll(path("n.dbf"), memoTable({QByteArray(" BIR            3"), QByteArray(" IKI            1"),
+                                       QByteArray("*UC             2"), QByteArray(" DORT           3"),
+                                       QByteArray(" BES            5")}));
+    writeAll(path("n.dbt"), memoHeader(6) + memoBlocks(text) + memoBlocks("kisa") + memoBlocks("x", false));
+    DbfTable t;
+    ASSERT_TRUE(t.open(path("n.dbf"))) << t.errorString().toStdString();
+    QStringList notes;
+    for (int r = 1; r <= t.recCount(); ++r) {
+        ASSERT_TRUE(t.goTo(r));
+        notes << t.fieldGet("NOTE");
+    }
+    const QString tail = QString(88, 'b') + "son";
+    EXPECT_EQ(notes,
+              (QStringList{tail, QString::fromLatin1(text), QString::fromLatin1(text.mid(512)), tail, "x"}));
+}

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
@@ -633,4 +634,41 @@ TEST_F(DbfTableTest, RecordBytesAreSharedUntilTheTableChanges) {
     EXPECT_EQ(loaded, QByteArray(" ELMA   12.5*ARMUT   3.0 \xDE\x45KER   0.5"));
     EXPECT_EQ(recalled, QByteArray(" ELMA   12.5 ARMUT   3.0 \xDE\x45KER   0.5"));
     EXPECT_EQ(t.recordBytes(), QByteArray(" KIRAZ  12.5 ARMUT   3.0 \xDE\x45KER   0.5"));
+}
+
+// The header is checked before the rest of the file is read, and only what it
+// declares is read: files of many gigabytes (sparse, so they take no room)
+// are refused at once within a small address space, and records that do not
+// fit into it give an error, not an abort.
+TEST_F(DbfTableTest, HugeFilesAreRefusedWithoutBeingRead) {
+    constexpr qint64 k8Gb = qint64(8) << 30;
+    // NAME C 6, QTY N 5.1: 97 bytes of header and 12 per record.
+    QByteArray many = handWritten(false).left(97);
+    const quint32 count = 170'000'000;
+    many.replace(4, 4, le32(count));
+    struct Case {
+        const char* label;
+        QByteArray head;
+        qint64 size;
+        const char* error;
+    };
+    QList<Case> cases = {
+        {"8 GB of nothing", QByteArray(), k8Gb, "dosya bir dBASE III tablosu değil"},
+        {"a table and 8 GB after it", handWritten(true), k8Gb, "dosya boyu başlıkla uyuşmuyor"},
+    };
+    // Without a limit on the address space these records would be read.
+    if (dbfbytes::kAddressSpaceLimit)
+        cases.append({"2 GB of records", many, 97 + qint64(count) * 12 + 1, "dosya belleğe sığmıyor"});
+    for (const Case& c : cases) {
+        const QString p = path("huge.dbf");
+        ASSERT_TRUE(dbfbytes::sparseFile(p, c.head, c.size)) << c.label;
+        const dbfbytes::ChildResult r = dbfbytes::inChild([&] {
+            DbfTable t;
+            return t.open(p) ? QStringLiteral("opened") : t.errorString();
+        });
+        EXPECT_TRUE(r.finished) << c.label << ": ended by signal " << r.signal << ", exit code "
+                                << r.exitCode;
+        EXPECT_EQ(r.text, QString::fromUtf8(c.error)) << c.label;
+        EXPECT_EQ(QFileInfo(p).size(), c.size) << c.label;
+    }
 }

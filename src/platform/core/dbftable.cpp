@@ -6,14 +6,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <map>
+#include <new>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,6 +34,8 @@ constexpr int kMemoWidth = 10;
 constexpr char kMemoEnd = 0x1A;
 // Block numbers stay within ten digits and 32 bits.
 constexpr qint64 kMaxMemoBlocks = 0x7FFFFFFF;
+// The most of a memo file an open reads: the texts the records name.
+constexpr qint64 kMaxMemoRead = qint64(1) << 30;
 
 std::function<QDate()>& clockFunction() {
     static std::function<QDate()> clock = [] { return QDate::currentDate(); };
@@ -128,19 +135,6 @@ qint64 memoBlockOf(const char* ref) {
     return block > kMaxMemoBlocks ? -1 : block;
 }
 
-// Where the text of the memo starting at `block` lies in the memo file's
-// bytes: from its block up to the first 0x1A. False when the block is not in
-// the file or the text has no end before the end of the file.
-bool memoSpan(const QByteArray& memo, qint64 block, qsizetype* from, qsizetype* length) {
-    if (block < 1 || block * kMemoBlock >= memo.size()) return false;
-    const qsizetype start = qsizetype(block * kMemoBlock);
-    const qsizetype end = memo.indexOf(kMemoEnd, start);
-    if (end < 0) return false;
-    *from = start;
-    *length = end - start;
-    return true;
-}
-
 // An empty memo file: the header block, whose next free block is 1.
 QByteArray emptyMemoFile() {
     QByteArray memo(kMemoBlock, '\0');
@@ -148,44 +142,90 @@ QByteArray emptyMemoFile() {
     return memo;
 }
 
-// Puts a text into new blocks at the end of a memo file's bytes (after the
-// last whole block: an unpadded last block of other software is filled up
-// first), ended by two 0x1A bytes and padded to a whole block; the header
-// names the next free block. The first block's number, or 0 when the file
-// would outgrow the block numbers.
-qint64 appendMemo(QByteArray& memo, const QByteArray& text) {
-    const qint64 block = std::max<qint64>(1, (qint64(memo.size()) + kMemoBlock - 1) / kMemoBlock);
+// Puts a text into new blocks at the end of a memo file of `size` bytes
+// whose blocks added so far are `added` (after the last whole block: an
+// unpadded last block of other software is filled up first), ended by two
+// 0x1A bytes and padded to a whole block. The first block's number, or 0 when
+// the file would outgrow the block numbers.
+qint64 appendMemo(qint64 size, QByteArray& added, const QByteArray& text) {
+    const qint64 end = size + added.size();
+    const qint64 block = std::max<qint64>(1, (end + kMemoBlock - 1) / kMemoBlock);
     const qint64 blocks = (qint64(text.size()) + 2 + kMemoBlock - 1) / kMemoBlock;
     if (block + blocks > kMaxMemoBlocks ||
-        (block + blocks) * kMemoBlock > std::numeric_limits<qsizetype>::max() / 2)
+        (block + blocks) * kMemoBlock - size > std::numeric_limits<qsizetype>::max() / 2)
         return 0;
-    memo.append(QByteArray(qsizetype(block * kMemoBlock) - memo.size(), '\0'));
-    memo.append(text);
-    memo.append(2, kMemoEnd);
-    memo.append(QByteArray(qsizetype((block + blocks) * kMemoBlock) - memo.size(), '\0'));
-    writeU32(memo, 0, quint32(block + blocks));
+    added.append(QByteArray(qsizetype(block * kMemoBlock - end), '\0'));
+    added.append(text);
+    added.append(2, kMemoEnd);
+    added.append(QByteArray(qsizetype((block + blocks) * kMemoBlock - size) - added.size(), '\0'));
     return block;
+}
+
+// The first four bytes of a memo file to which `added` was appended: the
+// number of the next free block.
+QByteArray memoHeaderAfter(qint64 size, const QByteArray& added) {
+    QByteArray head(4, '\0');
+    writeU32(head, 0, quint32((size + added.size()) / kMemoBlock));
+    return head;
+}
+
+QString systemText(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// Reads `size` bytes at `offset`; the number read (fewer at the end of the
+// file), or -1 with errno.
+qint64 readAt(int fd, qint64 offset, char* into, qint64 size) {
+    qint64 got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, into + got, size_t(size - got), off_t(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        got += n;
+    }
+    return got;
+}
+
+// Opens a memo file for reading. Only a regular file is one: a pipe would
+// keep a reader waiting for a writer, a device would never end, so the file
+// is opened without waiting and looked at before anything is read. The
+// descriptor and the size; -1 with the reason, and `noFile` set when
+// something other than a file stands under the name.
+int openMemoFile(const QString& path, qint64* size, bool* noFile, QString* why) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    *noFile = false;
+    if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        *noFile = true;
+        *why = QStringLiteral("dosya değil");
+        return -1;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *why = systemText(errno);
+        return -1;
+    }
+    // What was opened may no longer be what was looked at.
+    if (::fstat(fd, &st) != 0) {
+        *why = systemText(errno);
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *noFile = true;
+        *why = QStringLiteral("dosya değil");
+        ::close(fd);
+        return -1;
+    }
+    *size = qint64(st.st_size);
+    return fd;
 }
 
 void putMemoBlock(char* ref, qint64 block) {
     const QByteArray digits = block > 0 ? QByteArray::number(block) : QByteArray();
     std::memset(ref, ' ', size_t(kMemoWidth - digits.size()));
     std::memcpy(ref + kMemoWidth - digits.size(), digits.constData(), size_t(digits.size()));
-}
-
-QByteArray readFile(const QString& path, QString* why) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *why = f.errorString();
-        return {};
-    }
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        *why = f.errorString();
-        return {};
-    }
-    why->clear();
-    return bytes;
 }
 
 } // namespace
@@ -320,14 +360,29 @@ QString DbfTable::findMemoFile(const QString& tablePath) {
 }
 
 bool DbfTable::lock(OpenMode mode) {
-    m_lockFile = std::make_unique<QFile>(m_path);
     const bool readOnly = mode == OpenMode::ReadOnly;
-    if (!m_lockFile->open(readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite)) {
-        const QString why = m_lockFile->errorString();
-        m_lockFile.reset();
+    // Opened without waiting, and looked at: should a pipe have taken the
+    // file's place, the open does not wait for a writer.
+    const int fd = ::open(QFile::encodeName(m_path).constData(),
+                          (readOnly ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        const QString why = systemText(errno);
+        if (fd >= 0) ::close(fd);
         return fail((readOnly ? QStringLiteral("dosya okumak için açılamıyor: ")
                               : QStringLiteral("dosya yazmak için açılamıyor: ")) +
                     why);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(QStringLiteral("dosya bulunamadı"));
+    }
+    m_lockFile = std::make_unique<QFile>(m_path);
+    if (!m_lockFile->open(fd, readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite,
+                          QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        m_lockFile.reset();
+        return fail(QStringLiteral("dosya okunamıyor"));
     }
     const int how = (mode == OpenMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     if (::flock(m_lockFile->handle(), how) != 0) {
@@ -367,23 +422,6 @@ QByteArray largeBuffer(qsizetype size) {
     return bytes;
 }
 
-// The whole file in one buffer.
-QByteArray readWhole(QFile& file) {
-    const qint64 expected = file.size();
-    if (expected <= 0 || expected >= std::numeric_limits<qsizetype>::max() / 2) return file.readAll();
-    QByteArray bytes = largeBuffer(qsizetype(expected));
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        const qint64 n = file.read(bytes.data() + got, bytes.size() - got);
-        if (n <= 0) break;
-        got += qsizetype(n);
-    }
-    bytes.truncate(got);
-    // A file that grew since its size was taken is read to its end.
-    if (got == qsizetype(expected) && file.error() == QFileDevice::NoError) bytes.append(file.readAll());
-    return bytes;
-}
-
 } // namespace
 
 bool DbfTable::open(const QString& path, OpenMode mode) {
@@ -393,14 +431,7 @@ bool DbfTable::open(const QString& path, OpenMode mode) {
     m_mode = mode;
     if (!QFileInfo(path).isFile()) return fail(QStringLiteral("dosya bulunamadı"));
     if (!lock(mode)) return false;
-    m_lockFile->seek(0);
-    QByteArray bytes = readWhole(*m_lockFile);
-    if (m_lockFile->error() != QFileDevice::NoError) {
-        const QString why = m_lockFile->errorString();
-        unlock();
-        return fail(QStringLiteral("dosya okunamıyor: ") + why);
-    }
-    if (!parse(std::move(bytes)) || !loadMemo()) {
+    if (!readTable() || !loadMemo()) {
         unlock();
         clearMemo();
         m_header.clear();
@@ -416,10 +447,21 @@ bool DbfTable::open(const QString& path, OpenMode mode) {
     return true;
 }
 
-bool DbfTable::parse(QByteArray bytes) {
+bool DbfTable::readTable() {
+    const int fd = m_lockFile->handle();
+    const auto unreadable = [this] { return fail(QStringLiteral("dosya okunamıyor: ") + systemText(errno)); };
     const auto notTable = [this] { return fail(QStringLiteral("dosya bir dBASE III tablosu değil")); };
-    if (bytes.isEmpty()) return fail(QStringLiteral("dosya boş"));
-    if (bytes.size() < kPrefix + kDescriptor + 1) return notTable();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return unreadable();
+    const qint64 size = st.st_size;
+    if (size == 0) return fail(QStringLiteral("dosya boş"));
+    if (size < kPrefix + kDescriptor + 1) return notTable();
+    // The header first; the rest is read only when the header holds, and only
+    // as much as it declares.
+    QByteArray bytes(kPrefix, Qt::Uninitialized);
+    qint64 got = readAt(fd, 0, bytes.data(), kPrefix);
+    if (got < 0) return unreadable();
+    if (got < kPrefix) return notTable();
     const unsigned char version = static_cast<unsigned char>(bytes[0]);
     if (version != kVersion && version != kMemoVersion) {
         if (version == 0x8B || version == 0xF5)
@@ -432,8 +474,12 @@ bool DbfTable::parse(QByteArray bytes) {
     const quint32 count = readU32(bytes, 4);
     const int headerLength = readU16(bytes, 8);
     const int recordLength = readU16(bytes, 10);
-    if (headerLength < kPrefix + kDescriptor + 1 || headerLength > bytes.size())
+    if (headerLength < kPrefix + kDescriptor + 1 || headerLength > size)
         return fail(QStringLiteral("dosya başlığı bozuk"));
+    bytes.resize(headerLength);
+    got = readAt(fd, kPrefix, bytes.data() + kPrefix, headerLength - kPrefix);
+    if (got < 0) return unreadable();
+    if (got < headerLength - kPrefix) return fail(QStringLiteral("dosya başlığı bozuk"));
 
     // Field descriptors up to the terminator.
     QList<DbfField> fields;
@@ -474,36 +520,50 @@ bool DbfTable::parse(QByteArray bytes) {
         return fail(QStringLiteral("dosya başlığı bozuk: kayıt uzunluğu alanlarla uyuşmuyor"));
 
     const qint64 expected = qint64(headerLength) + qint64(count) * recordLength;
-    if (qint64(bytes.size()) < expected)
+    const auto cut = [this] {
         return fail(QStringLiteral("dosya eksik: kayıtlar başlıkta yazılandan kısa"));
-    if (qint64(bytes.size()) > expected + 1) return fail(QStringLiteral("dosya boyu başlıkla uyuşmuyor"));
+    };
+    if (size < expected) return cut();
+    if (size > expected + 1) return fail(QStringLiteral("dosya boyu başlıkla uyuşmuyor"));
     if (count > quint32(std::numeric_limits<int>::max() / recordLength))
         return fail(QStringLiteral("dosya başlığı bozuk"));
 
+    // The file as the header declares it, read at once into one buffer in
+    // which the records then stay (no second copy of a large file).
+    QByteArray file;
+    try {
+        file = largeBuffer(qsizetype(size));
+    } catch (const std::bad_alloc&) {
+        return fail(QStringLiteral("dosya belleğe sığmıyor"));
+    }
+    got = readAt(fd, 0, file.data(), file.size());
+    if (got < 0) return unreadable();
+    if (got < expected) return cut();
     for (quint32 r = 0; r < count; ++r) {
-        const char flag = bytes.at(headerLength + qsizetype(r) * recordLength);
+        const char flag = file.at(headerLength + qsizetype(r) * recordLength);
         if (flag != ' ' && flag != '*') return fail(QStringLiteral("kayıt %1 bozuk").arg(r + 1));
     }
 
-    m_header = bytes.left(headerLength);
+    m_header = std::move(bytes);
     m_fields = fields;
     m_offsets = offsets;
     m_recordLength = recordLength;
     m_count = int(count);
-    // The records stay in the buffer they were read into (no second copy of
-    // a large file).
-    bytes.truncate(headerLength + qsizetype(count) * recordLength);
-    bytes.remove(0, headerLength);
-    m_records = std::move(bytes);
+    file.truncate(qsizetype(expected));
+    file.remove(0, headerLength);
+    m_records = std::move(file);
     m_origin.clear();
     m_written.clear();
     return true;
 }
 
 void DbfTable::clearMemo() {
+    if (m_memoFd >= 0) ::close(m_memoFd);
+    m_memoFd = -1;
+    m_memoSize = 0;
     m_memoPath.clear();
-    m_memo.clear();
-    m_memoChanged = false;
+    m_memoAdded.clear();
+    m_memoTexts.clear();
     m_pendingMemos.clear();
 }
 
@@ -515,37 +575,113 @@ bool DbfTable::loadMemo() {
         return fail(QStringLiteral("not (memo) dosyası bulunamadı (%1)")
                         .arg(QFileInfo(memoFileName(m_path)).fileName()));
     const QString memoName = QFileInfo(memoPath).fileName();
-    QString why;
-    QByteArray memo = readFile(memoPath, &why);
-    if (!why.isEmpty())
+    const auto damaged = [&](const QString& why) {
+        return fail(QStringLiteral("not (memo) dosyası bozuk (%1): %2").arg(memoName, why));
+    };
+    const auto unreadable = [&](const QString& why) {
         return fail(QStringLiteral("not (memo) dosyası okunamıyor (%1): %2").arg(memoName, why));
-    if (memo.size() < 4)
-        return fail(QStringLiteral("not (memo) dosyası bozuk (%1): başlık eksik").arg(memoName));
+    };
+    QString why;
+    bool noFile = false;
+    m_memoFd = openMemoFile(memoPath, &m_memoSize, &noFile, &why);
+    if (m_memoFd < 0) return noFile ? damaged(why) : unreadable(why);
+    if (m_memoSize < 4) return damaged(QStringLiteral("başlık eksik"));
+
+    // Only the texts the records name are read, each once, in the order they
+    // lie in the file: a text runs from its block to the first 0x1A after it,
+    // and a text starting inside another ends where that one ends, so the
+    // file is searched from each block only up to the end found last.
+    std::vector<qint64> blocks;
+    for (int r = 1; r <= m_count; ++r)
+        for (int i = 0; i < m_fields.size(); ++i)
+            if (m_fields[i].type == 'M') {
+                const qint64 block = memoBlockOf(record(r) + m_offsets[i]);
+                if (block > 0 && block * kMemoBlock < m_memoSize) blocks.push_back(block);
+            }
+    std::sort(blocks.begin(), blocks.end());
+    blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+    // Where the text of each block ends; kNoEnd when it has none before the
+    // end of the file, kTooLong when it runs on past what an open reads.
+    constexpr qint64 kNoEnd = -1, kTooLong = -2;
+    std::vector<qint64> ends(blocks.size(), kNoEnd);
+    QByteArray chunk(256 * 1024, Qt::Uninitialized);
+    qint64 read = 0; // bytes of texts kept
+    for (size_t b = 0; b < blocks.size();) {
+        const qint64 from = blocks[b] * kMemoBlock;
+        qint64 end = kNoEnd;
+        for (qint64 at = from; at < m_memoSize && end == kNoEnd;) {
+            if (at - from >= kMaxMemoRead - read) {
+                end = kTooLong;
+                break;
+            }
+            const qint64 got =
+                readAt(m_memoFd, at, chunk.data(), std::min<qint64>(chunk.size(), m_memoSize - at));
+            if (got < 0) return unreadable(systemText(errno));
+            if (got == 0) break; // the file is shorter than it was
+            const void* mark = std::memchr(chunk.constData(), kMemoEnd, size_t(got));
+            if (mark) end = at + (static_cast<const char*>(mark) - chunk.constData());
+            at += got;
+        }
+        if (end >= 0 && end - from > kMaxMemoRead - read) end = kTooLong;
+        QByteArray text;
+        if (end >= 0) {
+            try {
+                text = QByteArray(qsizetype(end - from), Qt::Uninitialized);
+            } catch (const std::bad_alloc&) {
+                end = kTooLong;
+            }
+        }
+        if (end >= 0) {
+            const qint64 got = readAt(m_memoFd, from, text.data(), text.size());
+            if (got < 0) return unreadable(systemText(errno));
+            if (got < text.size() || text.contains(kMemoEnd))
+                return unreadable(QStringLiteral("dosya değişti"));
+            read += text.size();
+            m_memoTexts.emplace_hint(m_memoTexts.end(), from, std::move(text));
+        }
+        if (end < 0) {
+            // No later text has an end either.
+            std::fill(ends.begin() + qsizetype(b), ends.end(), end);
+            break;
+        }
+        for (; b < blocks.size() && blocks[b] * kMemoBlock <= end; ++b)
+            ends[b] = end;
+    }
+
     // Every text a record names must be there, deleted records included:
     // they are written back with the rest.
     for (int r = 1; r <= m_count; ++r) {
         for (int i = 0; i < m_fields.size(); ++i) {
             if (m_fields[i].type != 'M') continue;
             const qint64 block = memoBlockOf(record(r) + m_offsets[i]);
-            qsizetype from = 0, length = 0;
-            if (block < 0 || (block > 0 && !memoSpan(memo, block, &from, &length)))
-                return fail(QStringLiteral("not (memo) dosyası bozuk (%1): kayıt %2, alan %3")
-                                .arg(memoName)
-                                .arg(r)
-                                .arg(m_fields[i].name));
+            if (block == 0) continue;
+            const auto found =
+                block > 0 ? std::lower_bound(blocks.begin(), blocks.end(), block) : blocks.end();
+            const qint64 end =
+                found != blocks.end() && *found == block ? ends[size_t(found - blocks.begin())] : kNoEnd;
+            if (end >= 0) continue;
+            const QString where = QStringLiteral("kayıt %1, alan %2").arg(r).arg(m_fields[i].name);
+            if (end == kTooLong)
+                return fail(QStringLiteral("not (memo) dosyası çok büyük (%1): %2").arg(memoName, where));
+            return damaged(where);
         }
     }
     m_memoPath = memoPath;
-    m_memo = std::move(memo);
     return true;
 }
 
 QByteArray DbfTable::memoText(int recordNumber, int pos) const {
     const auto pending = m_pendingMemos.constFind(qint64(recordNumber - 1) * m_fields.size() + (pos - 1));
     if (pending != m_pendingMemos.constEnd()) return *pending;
-    qsizetype from = 0, length = 0;
-    if (!memoSpan(m_memo, memoBlockOf(record(recordNumber) + m_offsets[pos - 1]), &from, &length)) return {};
-    return m_memo.mid(from, length);
+    const qint64 block = memoBlockOf(record(recordNumber) + m_offsets[pos - 1]);
+    if (block <= 0) return {};
+    // The text read that holds the block.
+    const qint64 at = block * kMemoBlock;
+    auto it = m_memoTexts.upper_bound(at);
+    if (it == m_memoTexts.begin()) return {};
+    --it;
+    if (at - it->first > it->second.size()) return {};
+    return it->second.mid(qsizetype(at - it->first));
 }
 
 bool DbfTable::putMemo(int pos, const QString& text) {
@@ -566,9 +702,9 @@ bool DbfTable::placePendingMemos() {
         const int i = int(it.key() % m_fields.size());
         qint64 block = 0;
         if (!it->isEmpty()) {
-            block = appendMemo(m_memo, *it);
+            block = appendMemo(m_memoSize, m_memoAdded, *it);
             if (block == 0) return fail(QStringLiteral("not (memo) dosyası çok büyük"));
-            m_memoChanged = true;
+            m_memoTexts.insert_or_assign(block * kMemoBlock, *it);
         }
         putMemoBlock(writableRecord(r) + m_offsets[i], block);
         m_pendingMemos.erase(it);
@@ -593,11 +729,8 @@ bool DbfTable::commit() {
     // or new, finds every text it names.
     if (!placePendingMemos()) return false;
     QString why;
-    if (m_memoChanged) {
-        if (!saveWholeFile(m_memoPath, m_memo, &why))
-            return fail(QStringLiteral("not (memo) dosyası yazılamıyor: ") + why);
-        m_memoChanged = false;
-    }
+    if (!m_memoAdded.isEmpty() && !writeMemo(&why))
+        return fail(QStringLiteral("not (memo) dosyası yazılamıyor: ") + why);
     stampDate(m_header);
     writeU32(m_header, 4, quint32(m_count));
     if (!writeFile(m_path, &why)) return fail(QStringLiteral("dosya yazılamıyor: ") + why);
@@ -615,6 +748,36 @@ bool DbfTable::commit() {
     return true;
 }
 
+bool DbfTable::writeMemo(QString* why) {
+    // The memo file as it is, copied from the file read at open (never held
+    // whole), with the added blocks after it and its header naming the next
+    // free block.
+    if (m_memoFd < 0) {
+        *why = QStringLiteral("dosya yeniden açılamadı");
+        return false;
+    }
+    const QByteArray head = memoHeaderAfter(m_memoSize, m_memoAdded);
+    PreparedSave save;
+    if (save.prepare(m_memoPath,
+                     {SavePart(head), SavePart::fromFile(m_memoFd, 4, m_memoSize - 4), SavePart(m_memoAdded)},
+                     why) != SaveOutcome::Saved ||
+        !save.rename(why))
+        return false;
+    m_memoSize += m_memoAdded.size();
+    m_memoAdded.clear();
+    // The next save copies the file now in place.
+    ::close(m_memoFd);
+    qint64 size = 0;
+    bool noFile = false;
+    QString ignored;
+    m_memoFd = openMemoFile(m_memoPath, &size, &noFile, &ignored);
+    if (m_memoFd >= 0 && size != m_memoSize) {
+        ::close(m_memoFd);
+        m_memoFd = -1;
+    }
+    return true;
+}
+
 bool DbfTable::writeCopy(const QString& path) {
     if (!m_open) return fail(QStringLiteral("tablo açık değil"));
     stampDate(m_header);
@@ -626,26 +789,53 @@ bool DbfTable::writeCopy(const QString& path) {
     }
     // The copy's memo file holds the live texts only. A table already under
     // that name keeps its texts at the front of the new memo file until the
-    // new table has replaced it.
+    // new table has replaced it; its memo file is copied, not read whole.
     const QString found = QFileInfo(path).isFile() ? findMemoFile(path) : QString();
-    QByteArray memo = emptyMemoFile();
+    const QByteArray emptyMemo = emptyMemoFile();
+    int oldFd = -1;
+    qint64 oldSize = emptyMemo.size();
     if (!found.isEmpty()) {
-        memo = readFile(found, &why);
-        if (!why.isEmpty()) return fail(QStringLiteral("not (memo) dosyası okunamıyor: ") + why);
-        if (memo.size() < 4) memo = emptyMemoFile();
+        bool noFile = false;
+        oldFd = openMemoFile(found, &oldSize, &noFile, &why);
+        if (oldFd < 0 && noFile)
+            return fail(
+                QStringLiteral("not (memo) dosyası bozuk (%1): %2").arg(QFileInfo(found).fileName(), why));
+        if (oldFd < 0) return fail(QStringLiteral("not (memo) dosyası okunamıyor: ") + why);
+        if (oldSize < 4) {
+            ::close(oldFd);
+            oldFd = -1;
+            oldSize = emptyMemo.size();
+        }
     }
+    const std::unique_ptr<int, void (*)(int*)> closeOld(&oldFd, [](int* fd) {
+        if (*fd >= 0) ::close(*fd);
+    });
+    QByteArray added;
     QByteArray records = m_records;
     for (int r = 1; r <= m_count; ++r) {
         for (int i = 0; i < m_fields.size(); ++i) {
             if (m_fields[i].type != 'M') continue;
             const QByteArray text = memoText(r, i + 1);
             qint64 block = 0;
-            if (!text.isEmpty() && (block = appendMemo(memo, text)) == 0)
+            if (!text.isEmpty() && (block = appendMemo(oldSize, added, text)) == 0)
                 return fail(QStringLiteral("not (memo) dosyası çok büyük"));
             putMemoBlock(records.data() + qsizetype(r - 1) * m_recordLength + m_offsets[i], block);
         }
     }
-    if (!saveWholeFile(found.isEmpty() ? memoFileName(path) : found, memo, &why))
+    // The old memo file, or an empty one, then the new blocks; the header
+    // names the next free block once blocks were added.
+    const QByteArray head = added.isEmpty() ? QByteArray() : memoHeaderAfter(oldSize, added);
+    const qint64 kept = added.isEmpty() ? 0 : 4;
+    QList<SavePart> memo;
+    if (!head.isEmpty()) memo.append(SavePart(head));
+    if (oldFd >= 0)
+        memo.append(SavePart::fromFile(oldFd, kept, oldSize - kept));
+    else
+        memo.append(SavePart(QByteArrayView(emptyMemo).sliced(kept)));
+    memo.append(SavePart(added));
+    PreparedSave save;
+    if (save.prepare(found.isEmpty() ? memoFileName(path) : found, memo, &why) != SaveOutcome::Saved ||
+        !save.rename(&why))
         return fail(QStringLiteral("not (memo) dosyası yazılamıyor: ") + why);
     QByteArray out = m_header;
     out.append(records).append(kEndOfFile);

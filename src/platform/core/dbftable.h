@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -22,22 +23,25 @@ struct DbfField {
 
 // Our own reader and writer of dBASE III tables (no index).
 //
-// The whole table is read into memory on open. Reads and writes work on that
-// copy; commit() writes the whole file to a temporary file in the same folder,
-// flushes it to disk and renames it over the old one, so a failed save leaves
-// the file on disk as it was. The header bytes of a file written by other
-// software are kept as they were; only the date and the record count change.
+// The whole table is read into memory on open (its header first: nothing
+// more is read unless the header holds, and then only what it declares).
+// Reads and writes work on that copy; commit() writes the whole file to a
+// temporary file in the same folder, flushes it to disk and renames it over
+// the old one, so a failed save leaves the file on disk as it was. The header
+// bytes of a file written by other software are kept as they were; only the
+// date and the record count change.
 //
 // Memo (M) fields keep their texts in a memo file beside the table: the same
 // name with the extension ".dbt", in 512-byte blocks; the first block holds
 // the number of the next free block, each text starts on a block of its own
 // and ends with two 0x1A bytes, and the record holds the number of its first
 // block right-aligned in 10 characters (blanks for an empty memo). A table
-// with memo fields is written with the version byte 0x83. Like dBASE III, a
-// changed memo is written to new blocks at the end of the memo file and the
-// old blocks stay: the memo file is written before the table, and the table
-// on disk, old or new, always finds its texts in it. writeCopy() writes the
-// live texts only.
+// with memo fields is written with the version byte 0x83. Only a regular file
+// is a memo file, and only the texts the records name are read from it; it
+// stays open, and a save copies it. Like dBASE III, a changed memo is written
+// to new blocks at the end of the memo file and the old blocks stay: the memo
+// file is written before the table, and the table on disk, old or new, always
+// finds its texts in it. writeCopy() writes the live texts only.
 //
 // Text goes through code page 1254. Records marked deleted are hidden from
 // goTop() and skip(); recCount() counts them.
@@ -183,8 +187,10 @@ class DbfTable {
 
   private:
     bool fail(const QString& message);
-    bool parse(QByteArray bytes);
+    bool readTable();
     bool loadMemo();
+    // Writes the memo file with the blocks added since it was last written.
+    bool writeMemo(QString* why);
     void clearMemo();
     bool putMemo(int pos, const QString& text);
     // The memo text of a record's field, code page bytes; empty for an empty memo.
@@ -219,8 +225,13 @@ class DbfTable {
     std::vector<quint64> m_written;
     void markWritten(int pos);
     QString m_memoPath;
-    QByteArray m_memo;          // the memo file: header block, then the texts' blocks
-    bool m_memoChanged = false; // m_memo holds blocks the memo file lacks
+    int m_memoFd = -1;      // the memo file, open for reading
+    qint64 m_memoSize = 0;  // its size
+    QByteArray m_memoAdded; // blocks to go after its m_memoSize bytes at the next save
+    // The texts the records name, by where they start in the memo file: a
+    // text read at open (ending where it ends, so that a text starting inside
+    // it is there too), or one put into added blocks.
+    std::map<qint64, QByteArray> m_memoTexts;
     // Memo texts written since the last commit, by (record - 1) * fields + (field - 1).
     QMap<qint64, QByteArray> m_pendingMemos;
 };
