@@ -2,6 +2,10 @@
 // The ways text gets into an open cell editor other than typing it key by
 // key: the system clipboard by keys, by the editor's context menu and by a
 // middle click, a drop, and an input method's commit.
+#include "entry/talvorbrowsers.h"
+#include "frame/fonksmesaj.h"
+#include "platform/grid.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -95,6 +99,45 @@ inline QList<EditorRoute> editorRoutes() {
                        },
                        insertsAtTheLeftEdge});
     return routes;
+}
+
+// A cell's column, its field's width and a text one character longer.
+struct TooLongCell {
+    int column;
+    int width;
+    QString tooLong;
+};
+
+// Puts each cell's text into the open editor of its cell in `row` (the grid's
+// cursor put there by `goTo`) by every route, all the editor showed selected
+// first, and checks the refusal: the editor keeps what it showed, `status`
+// gives the paste command's message, `played` holds one error tone more, and
+// Enter then leaves the row (`rowData`) as it was.
+inline void expectEveryRouteRefuses(Grid* grid, int row, const QList<TooLongCell>& cells,
+                                    const std::function<void(int row, int column)>& goTo,
+                                    const std::function<QString()>& status, const QList<QList<Tone>>& played,
+                                    const std::function<QStringList()>& rowData) {
+    const QStringList before = rowData();
+    qsizetype refusals = played.size();
+    for (const EditorRoute& route : editorRoutes()) {
+        for (const TooLongCell& c : cells) {
+            SCOPED_TRACE(std::string(route.name) + ", column " + std::to_string(c.column));
+            ASSERT_EQ(c.tooLong.size(), c.width + 1);
+            goTo(row, c.column);
+            QTest::keyClick(grid, Qt::Key_Return);
+            auto* edit = qobject_cast<QLineEdit*>(grid->cellEditor());
+            ASSERT_NE(edit, nullptr);
+            edit->selectAll();
+            const QString shown = edit->text();
+            route.put(edit, c.tooLong);
+            EXPECT_EQ(edit->text(), shown);
+            EXPECT_EQ(status(), numberTooWideText(route.holds(shown, c.tooLong), c.width));
+            ASSERT_EQ(played.size(), ++refusals);
+            EXPECT_EQ(played.last(), errorBeepTones());
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_EQ(rowData(), before);
+        }
+    }
 }
 
 } // namespace entrytest

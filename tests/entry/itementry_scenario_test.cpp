@@ -42,20 +42,34 @@ QList<QByteArray> fieldBytes(const QByteArray& file, const QString& name) {
     return out;
 }
 
-TEST_F(ItemWindowTest, ARowEnteredInTheSampleFileIsThereByteForByteAfterSaveAndReopen) {
-    auto& s = talvor::state();
-    s.oVeriDosyasi.reset();
-    s.resetDataModel();
-    const QString path = talvortest::tempDir() + "/" + talvor::sampleDataFileName();
-    QString error;
-    ASSERT_TRUE(talvor::writeSampleDataFile(path, &error)) << error.toStdString();
-
+// The shell with the entry commands, and the sample data file written to a
+// temporary folder and opened.
+class SampleFileTest : public ItemWindowTest {
+  protected:
+    void SetUp() override {
+        ItemWindowTest::SetUp();
+        auto& s = talvor::state();
+        s.oVeriDosyasi.reset();
+        s.resetDataModel();
+        path = talvortest::tempDir() + "/" + talvor::sampleDataFileName();
+        QString error;
+        ASSERT_TRUE(talvor::writeSampleDataFile(path, &error)) << error.toStdString();
+        shell.addCommandProvider(&commands);
+        shell.resize(900, 600);
+        shell.show();
+        ASSERT_TRUE(shell.DOOPENFILE(path));
+    }
+    void TearDown() override {
+        shell.FILECLOSE();
+        ItemWindowTest::TearDown();
+    }
+    QString path;
     STANDARDSHELLWINDOW shell;
-    EntryCommands commands(&shell);
-    shell.addCommandProvider(&commands);
-    shell.resize(900, 600);
-    shell.show();
-    ASSERT_TRUE(shell.DOOPENFILE(path));
+    EntryCommands commands{&shell};
+};
+
+TEST_F(SampleFileTest, ARowEnteredInTheSampleFileIsThereByteForByteAfterSaveAndReopen) {
+    auto& s = talvor::state();
     const talvor::ItemTable before = s.aYatMas;
 
     ASSERT_TRUE(shell.runCommand("YAMASGIR"));
@@ -108,26 +122,13 @@ TEST_F(ItemWindowTest, ARowEnteredInTheSampleFileIsThereByteForByteAfterSaveAndR
     for (int i = 0; i < names.size(); ++i)
         EXPECT_EQ(fieldBytes(bytes, names[i]).at(record), cp1254::encode(expected[i]))
             << names[i].toStdString();
-    shell.FILECLOSE();
 }
 
 // Rows without a year are the user's work too: a year total (its year blank by
 // design) and rows whose year was cleared with Delete or cut keep all their
 // other fields through save and reopen, and stay out of the analyses' test.
-TEST_F(ItemWindowTest, RowsWithoutAYearAreThereAfterSaveAndReopen) {
+TEST_F(SampleFileTest, RowsWithoutAYearAreThereAfterSaveAndReopen) {
     auto& s = talvor::state();
-    s.oVeriDosyasi.reset();
-    s.resetDataModel();
-    const QString path = talvortest::tempDir() + "/" + talvor::sampleDataFileName();
-    QString error;
-    ASSERT_TRUE(talvor::writeSampleDataFile(path, &error)) << error.toStdString();
-
-    STANDARDSHELLWINDOW shell;
-    EntryCommands commands(&shell);
-    shell.addCommandProvider(&commands);
-    shell.resize(900, 600);
-    shell.show();
-    ASSERT_TRUE(shell.DOOPENFILE(path));
     const talvor::ItemTable sample = s.aYatMas;
     ASSERT_GE(sample.size(), 3);
 
@@ -166,7 +167,6 @@ TEST_F(ItemWindowTest, RowsWithoutAYearAreThereAfterSaveAndReopen) {
         s.lYatMasDeg = true;
     }
     EXPECT_EQ(ui->messageCount(), 0);
-    shell.FILECLOSE();
 }
 
 } // namespace

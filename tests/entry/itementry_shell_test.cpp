@@ -152,13 +152,7 @@ TEST_F(ShellEntryTest, TextLongerThanTheFieldIsRefusedByEveryRouteIntoAnOpenCell
     s.aYatMas = {ymRow("1", "traktör", "3", "2500", "7500.00", "8"), ymRow("2", "gübre", "4")};
     ItemEntryWindow* w = openByCommand("YAMASGIR");
     ASSERT_TRUE(w);
-    const QStringList before = w->server()->data()[0];
-    struct Cell {
-        int column;
-        int width;
-        QString tooLong; // one character more than the field holds
-    };
-    const Cell cells[] = {
+    const QList<TooLongCell> cells = {
         {ItemEntryWindow::Quantity, 11, "125000000000"},
         {ItemEntryWindow::UnitPrice, 18, "1250000000000000,50"},
         {ItemEntryWindow::Amount, 20, "-125000000000000000.5"},
@@ -166,26 +160,13 @@ TEST_F(ShellEntryTest, TextLongerThanTheFieldIsRefusedByEveryRouteIntoAnOpenCell
         {ItemEntryWindow::Year, 2, "125"},
         {ItemEntryWindow::Rate, 5, "12.505"},
     };
-    int refusals = 0;
+    expectEveryRouteRefuses(
+        w->browser(), 1, cells, [w](int row, int column) { goTo(w, row, column); },
+        [this] { return shell->statusMessage(); }, tones.recorder.played,
+        [w] { return w->server()->data()[0]; });
+    const qsizetype refusals = tones.recorder.played.size();
+    // What fits still goes in by every route.
     for (const EditorRoute& route : editorRoutes()) {
-        for (const Cell& c : cells) {
-            SCOPED_TRACE(std::string(route.name) + ", column " + std::to_string(c.column));
-            ASSERT_EQ(c.tooLong.size(), c.width + 1);
-            goTo(w, 1, c.column);
-            QTest::keyClick(w->browser(), Qt::Key_Return);
-            auto* edit = qobject_cast<QLineEdit*>(w->browser()->cellEditor());
-            ASSERT_TRUE(edit);
-            edit->selectAll();
-            const QString shown = edit->text();
-            route.put(edit, c.tooLong);
-            EXPECT_EQ(edit->text(), shown);
-            EXPECT_EQ(shell->statusMessage(), numberTooWideText(route.holds(shown, c.tooLong), c.width));
-            ASSERT_EQ(tones.recorder.played.size(), ++refusals);
-            EXPECT_EQ(tones.recorder.played.last(), errorBeepTones());
-            QTest::keyClick(edit, Qt::Key_Return);
-            EXPECT_EQ(w->server()->data()[0], before);
-        }
-        // What fits still goes in by the same route.
         SCOPED_TRACE(route.name);
         goTo(w, 2, ItemEntryWindow::Quantity);
         QTest::keyClick(w->browser(), Qt::Key_Return);

@@ -265,36 +265,14 @@ TEST_F(SeriGir, APastedProductionWiderThanItsFieldIsRefusedNotCut) {
 TEST_F(SeriGir, TextLongerThanTheFieldIsRefusedByEveryRouteIntoAnOpenCell) {
     ToneRecorderGuard tones;
     SERIGIR_WIN* win = open(series(2));
-    const QStringList before = win->server()->data()[0];
-    struct Cell {
-        int column;
-        int width;
-        QString tooLong; // one character more than the field holds
-    };
-    const Cell cells[] = {
+    const QList<entrytest::TooLongCell> cells = {
         {2, 8, QStringLiteral("2001/2002")},
         {3, 12, QStringLiteral("1250000000,00")},
     };
-    int refusals = 0;
-    for (const entrytest::EditorRoute& route : entrytest::editorRoutes()) {
-        for (const Cell& c : cells) {
-            SCOPED_TRACE(std::string(route.name) + ", column " + std::to_string(c.column));
-            ASSERT_EQ(c.tooLong.size(), c.width + 1);
-            goTo(win, 1, c.column);
-            QTest::keyClick(win->browser(), Qt::Key_Return);
-            auto* edit = qobject_cast<QLineEdit*>(win->browser()->cellEditor());
-            ASSERT_NE(edit, nullptr);
-            edit->selectAll();
-            const QString shown = edit->text();
-            route.put(edit, c.tooLong);
-            EXPECT_EQ(edit->text(), shown);
-            EXPECT_EQ(shell->statusMessage(), numberTooWideText(route.holds(shown, c.tooLong), c.width));
-            ASSERT_EQ(tones.recorder.played.size(), ++refusals);
-            EXPECT_EQ(tones.recorder.played.last(), errorBeepTones());
-            QTest::keyClick(edit, Qt::Key_Return);
-            EXPECT_EQ(win->server()->data()[0], before);
-        }
-    }
+    entrytest::expectEveryRouteRefuses(
+        win->browser(), 1, cells, [win](int row, int column) { goTo(win, row, column); },
+        [this] { return shell->statusMessage(); }, tones.recorder.played,
+        [win] { return win->server()->data()[0]; });
     EXPECT_FALSE(win->changed());
 }
 
