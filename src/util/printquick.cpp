@@ -2,6 +2,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/rt.h"
+#include "platform/core/syserror.h"
 
 #include <QDate>
 #include <QDeadlineTimer>
@@ -41,11 +42,6 @@ QString& spoolFolderSetting() {
 int& portTimeoutSetting() {
     static int ms = PrintQuick::DEFAULT_PORT_TIMEOUT_MS;
     return ms;
-}
-
-QString systemText(int code) {
-    char buffer[256];
-    return QString::fromLocal8Bit(::strerror_r(code, buffer, sizeof buffer));
 }
 
 QString valueText(const QVariant& value) {

@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "savefile.h"
+#include "syserror.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -167,10 +168,6 @@ QByteArray memoHeaderAfter(qint64 size, const QByteArray& added) {
     QByteArray head(4, '\0');
     writeU32(head, 0, quint32((size + added.size()) / kMemoBlock));
     return head;
-}
-
-QString systemText(int code) {
-    return QString::fromLocal8Bit(std::strerror(code));
 }
 
 // Reads `size` bytes at `offset`; the number read (fewer at the end of the

@@ -1,5 +1,7 @@
 #include "savefile.h"
 
+#include "syserror.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -17,10 +19,6 @@
 namespace {
 
 const SaveFileCalls kRealCalls{::write, ::fdatasync, ::close, ::rename};
-
-QString systemText(int code) {
-    return QString::fromLocal8Bit(std::strerror(code));
-}
 
 SaveOutcome fail(QString* why, const QString& text, SaveOutcome outcome = SaveOutcome::NotCreated) {
     if (why) *why = text;

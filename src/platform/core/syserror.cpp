@@ -85,3 +85,9 @@ QString turkishErrorText(const QString& text) {
         if (!w.system.isEmpty() && out.contains(w.system)) out.replace(w.system, w.turkish);
     return out;
 }
+
+QString systemText(int code) {
+    char buffer[256];
+    // The GNU strerror_r: the text, in the buffer or a static one.
+    return QString::fromLocal8Bit(::strerror_r(code, buffer, sizeof buffer));
+}
