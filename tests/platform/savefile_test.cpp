@@ -318,3 +318,51 @@ TEST(SaveWholeFile, PartsCopiedFromAFileAndSavesPreparedTogether) {
     EXPECT_EQ(allEntries(dir), QStringList({"a.txt", "source"}));
     EXPECT_EQ(readAll(a), head + big.mid(7) + tail);
 }
+
+// A part copied from a file may be checked piece by piece as it is read: a
+// piece the check refuses, or the file found shorter, fails the save with
+// the part's own reason, and nothing is left behind.
+TEST(SaveWholeFile, ACopiedPartThatIsNotAsExpectedFailsWithItsReason) {
+    const QString dir = talvortest::tempDir();
+    const QString source = dir + "/source", a = dir + "/a.txt";
+    QByteArray big(5 * 1024 * 1024 + 3, 'x');
+    big[4 * 1024 * 1024 + 10] = 'y';
+    ASSERT_TRUE(saveWholeFile(source, big));
+    ASSERT_TRUE(saveWholeFile(a, "old a"));
+    const int fd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct Case {
+        const char* label;
+        qint64 size;
+        bool refuseY;
+        SaveOutcome outcome;
+    };
+    const Case cases[] = {
+        {"as expected", big.size(), false, SaveOutcome::Saved},
+        {"a piece refused", big.size(), true, SaveOutcome::NotWritten},
+        {"the file shorter", big.size() + 1, false, SaveOutcome::NotWritten},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SavePart part = SavePart::fromFile(fd, 0, c.size);
+        QList<qint64> seen; // where each piece lay
+        part.check = [&](qint64 offset, const char* data, qint64 size) {
+            seen.append(offset);
+            EXPECT_EQ(QByteArray(data, size), big.mid(offset, size));
+            return !(c.refuseY && QByteArrayView(data, size).contains('y'));
+        };
+        part.changed = QStringLiteral("source değişti");
+        QString why;
+        PreparedSave save;
+        EXPECT_EQ(save.prepare(a, {SavePart(QByteArray("head")), part}, &why), c.outcome);
+        EXPECT_EQ(seen.first(), 0);
+        if (c.outcome == SaveOutcome::Saved) {
+            EXPECT_EQ(seen, (QList<qint64>{0, 4 * 1024 * 1024}));
+            continue;
+        }
+        EXPECT_EQ(why, "source değişti");
+        EXPECT_EQ(allEntries(dir), QStringList({"a.txt", "source"}));
+        EXPECT_EQ(readAll(a), QByteArray("old a"));
+    }
+    ::close(fd);
+}

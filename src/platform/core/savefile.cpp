@@ -72,6 +72,18 @@ void ignoreFileSizeSignal() {
         std::signal(SIGXFSZ, SIG_IGN);
 }
 
+qint64 readFileAt(int fd, qint64 offset, char* into, qint64 size) {
+    qint64 got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, into + got, size_t(size - got), off_t(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        got += n;
+    }
+    return got;
+}
+
 SaveFileCalls& saveFileCalls() {
     static SaveFileCalls calls = kRealCalls;
     return calls;
@@ -164,7 +176,12 @@ SaveOutcome PreparedSave::prepare(const QString& path, const QList<SavePart>& pa
                 ::pread(part.fd, buffer.get(), size_t(std::min<qint64>(part.size - done, kPiece)),
                         off_t(part.offset + done));
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return giveUp(n < 0 ? errno : EIO);
+            if (n < 0) return giveUp(errno);
+            if (n == 0 || (part.check && !part.check(part.offset + done, buffer.get(), qint64(n)))) {
+                if (part.changed.isEmpty()) return giveUp(EIO);
+                giveUp(0);
+                return fail(why, part.changed, SaveOutcome::NotWritten);
+            }
             if (const int code = put(buffer.get(), size_t(n))) return giveUp(code);
             done += n;
         }

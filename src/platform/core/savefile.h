@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include <sys/types.h>
 
@@ -37,7 +38,10 @@ SaveOutcome saveFileParts(const QString& path, const QList<QByteArrayView>& part
 
 // A piece of a file to save: bytes in memory, or `size` bytes of another open
 // file from `offset` on, copied a piece at a time (never read whole into
-// memory). A file that turns out shorter fails the save.
+// memory). A file that turns out shorter fails the save. A part copied from
+// a file may have each piece read looked at by `check` (given where the
+// piece lies in that file): a piece it refuses fails the save too, and in
+// both cases the reason given is `changed` where there is one.
 struct SavePart {
     SavePart(QByteArrayView data) : bytes(data) {}
     SavePart(const QByteArray& data) : bytes(data) {}
@@ -52,7 +56,13 @@ struct SavePart {
     int fd = -1;
     qint64 offset = 0;
     qint64 size = 0;
+    std::function<bool(qint64 offset, const char* data, qint64 size)> check;
+    QString changed;
 };
+
+// Reads `size` bytes at `offset` of an open file; the number read (fewer at
+// its end), or -1 with errno.
+qint64 readFileAt(int fd, qint64 offset, char* into, qint64 size);
 
 // A save in two steps, for files that change together: prepare() makes the
 // checks of saveFileParts and writes the temporary file, flushed to disk;
