@@ -1,7 +1,8 @@
 // Opens a data file of 100,000 records and loads the four item tables from
 // it; then the same followed by a save of every row, with the time per
 // record; then the change and save alone. Last, the open of a memo table of
-// 20,000 records whose memos all lie in one 64 MB text. Run by hand: build
+// 20,000 records whose memos all lie in one 64 MB text, and of one of
+// 100,000 records with a short text each. Run by hand: build
 // with -DTALVOR_BENCHMARKS=ON, then
 //   <build>/benchmarks/talvor_dbftable_benchmark
 #include "benchdata.h"
@@ -104,56 +105,61 @@ void BM_ChangeAndSave(benchmark::State& st) {
 }
 BENCHMARK(BM_ChangeAndSave)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A memo table of 20,000 records (NAME C 10, NOTE M 10: 420 KB) whose memos
-// all start inside one text of 64 MB: with argument 0 every record names the
-// text's first block, with 1 each names a block of its own further into the
-// text (each memo then runs from its block to the text's end).
-constexpr int kMemoRecords = 20000;
-constexpr qsizetype kMemoText = qsizetype(64) << 20;
+// The memo tables below: NAME C 10 and NOTE M 10, each record naming its
+// memo's first block. A memo table is built as its records are added, then
+// written with its memo file.
+class MemoTableBytes {
+  public:
+    explicit MemoTableBytes(int records) : m_table(32, '\0'), m_memo(512, '\0') {
+        m_table[0] = char(0x83);
+        m_table[1] = char(126);
+        m_table[2] = char(1);
+        m_table[3] = char(1);
+        put32(m_table, 4, quint32(records));
+        m_table[8] = char(97);
+        m_table[10] = char(21);
+        for (const auto& [name, type] : {std::pair{"NAME", 'C'}, std::pair{"NOTE", 'M'}}) {
+            QByteArray d(32, '\0');
+            d.replace(0, qsizetype(qstrlen(name)), name);
+            d[11] = type;
+            d[16] = char(10);
+            m_table.append(d);
+        }
+        m_table.append(char(0x0D));
+    }
+    void addRecord(int r, qint64 block) {
+        m_table.append(' ').append(QByteArray::number(r).leftJustified(10, ' '));
+        m_table.append(QByteArray::number(block).rightJustified(10, ' '));
+    }
+    // A text in the blocks after the last, padded to a whole block.
+    void addText(const QByteArray& text) {
+        m_memo.append(text).append("\x1A\x1A");
+        m_memo.append(QByteArray((512 - m_memo.size() % 512) % 512, '\0'));
+    }
+    void reserveMemo(qsizetype size) { m_memo.reserve(size); }
+    // Writes the table and its memo file ("X.DBF", "X.DBT"); the table's
+    // path, or empty when they could not be written.
+    QString write(const QString& path) {
+        m_table.append(char(0x1A));
+        put32(m_memo, 0, quint32(m_memo.size() / 512));
+        QFile t(path), m(QString(path).replace(".DBF", ".DBT"));
+        if (!t.open(QIODevice::WriteOnly) || t.write(m_table) != m_table.size() ||
+            !m.open(QIODevice::WriteOnly) || m.write(m_memo) != m_memo.size())
+            return {};
+        return path;
+    }
 
-QString memoTable(bool spread) {
-    const QString path = gDir->path() + (spread ? "/SPREAD.DBF" : "/SAME.DBF");
-    if (QFile::exists(path)) return path;
-    QByteArray table(32, '\0');
-    table[0] = char(0x83);
-    table[1] = char(126);
-    table[2] = char(1);
-    table[3] = char(1);
-    const auto put32 = [](QByteArray& b, int at, quint32 v) {
+  private:
+    static void put32(QByteArray& b, int at, quint32 v) {
         for (int i = 0; i < 4; ++i)
             b[at + i] = char((v >> (8 * i)) & 0xFF);
-    };
-    put32(table, 4, kMemoRecords);
-    table[8] = char(97);
-    table[10] = char(21);
-    for (const auto& [name, type] : {std::pair{"NAME", 'C'}, std::pair{"NOTE", 'M'}}) {
-        QByteArray d(32, '\0');
-        d.replace(0, qsizetype(qstrlen(name)), name);
-        d[11] = type;
-        d[16] = char(10);
-        table.append(d);
     }
-    table.append(char(0x0D));
-    const qsizetype blocks = kMemoText / 512;
-    for (int r = 0; r < kMemoRecords; ++r) {
-        const qint64 block = spread ? 1 + qint64(r) * (blocks - 1) / kMemoRecords : 1;
-        table.append(' ').append(QByteArray::number(r).leftJustified(10, ' '));
-        table.append(QByteArray::number(block).rightJustified(10, ' '));
-    }
-    table.append(char(0x1A));
-    QByteArray memo(512, '\0');
-    put32(memo, 0, quint32(1 + (kMemoText + 2 + 511) / 512));
-    memo.append(QByteArray(kMemoText, 'x')).append("\x1A\x1A");
-    memo.append(QByteArray((512 - memo.size() % 512) % 512, '\0'));
-    QFile t(path), m(QString(path).replace(".DBF", ".DBT"));
-    if (!t.open(QIODevice::WriteOnly) || t.write(table) != table.size() || !m.open(QIODevice::WriteOnly) ||
-        m.write(memo) != memo.size())
-        return {};
-    return path;
-}
+    QByteArray m_table, m_memo;
+};
 
-void BM_OpenMemoTable(benchmark::State& st) {
-    const QString path = memoTable(st.range(0) != 0);
+// Opens the memo table at `path` (made before the clock runs), once an
+// iteration.
+void openMemoTable(benchmark::State& st, const QString& path, int records) {
     for (auto _ : st) {
         DbfTable t;
         if (path.isEmpty() || !t.open(path, DbfTable::OpenMode::ReadOnly)) {
@@ -162,9 +168,54 @@ void BM_OpenMemoTable(benchmark::State& st) {
         }
         benchmark::DoNotOptimize(t.recCount());
     }
-    st.counters["records"] = kMemoRecords;
+    st.counters["records"] = records;
+}
+
+// A memo table of 20,000 records (420 KB) whose memos all start inside one
+// text of 64 MB: with argument 0 every record names the text's first block,
+// with 1 each names a block of its own further into the text (each memo then
+// runs from its block to the text's end).
+constexpr int kMemoRecords = 20000;
+constexpr qsizetype kMemoText = qsizetype(64) << 20;
+
+QString memoTable(bool spread) {
+    const QString path = gDir->path() + (spread ? "/SPREAD.DBF" : "/SAME.DBF");
+    if (QFile::exists(path)) return path;
+    MemoTableBytes bytes(kMemoRecords);
+    const qsizetype blocks = kMemoText / 512;
+    for (int r = 0; r < kMemoRecords; ++r)
+        bytes.addRecord(r, spread ? 1 + qint64(r) * (blocks - 1) / kMemoRecords : 1);
+    bytes.addText(QByteArray(kMemoText, 'x'));
+    return bytes.write(path);
+}
+
+void BM_OpenMemoTable(benchmark::State& st) {
+    openMemoTable(st, memoTable(st.range(0) != 0), kMemoRecords);
 }
 BENCHMARK(BM_OpenMemoTable)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A memo table of 100,000 records (2.1 MB), each with a short text of its own
+// (40 bytes, one block each: a memo file of 51 MB), as a table of notes kept
+// by other dBASE software is.
+constexpr int kShortRecords = 100000;
+
+QString shortMemoTable() {
+    const QString path = gDir->path() + "/SHORT.DBF";
+    if (QFile::exists(path)) return path;
+    MemoTableBytes bytes(kShortRecords);
+    bytes.reserveMemo(qsizetype(1 + kShortRecords) * 512);
+    for (int r = 0; r < kShortRecords; ++r) {
+        bytes.addRecord(r, 1 + r);
+        bytes.addText(
+            (QByteArray("Not ") + QByteArray::number(r).rightJustified(6, '0')).leftJustified(40, '.'));
+    }
+    return bytes.write(path);
+}
+
+void BM_OpenShortMemos(benchmark::State& st) {
+    openMemoTable(st, shortMemoTable(), kShortRecords);
+}
+BENCHMARK(BM_OpenShortMemos)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

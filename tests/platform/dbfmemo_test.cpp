@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -643,4 +644,221 @@ TEST_F(DbfMemoTest, TextsStartingInsideAnotherTextShareItsEnd) {
     const QString tail = QString(88, 'b') + "son";
     EXPECT_EQ(notes,
               (QStringList{tail, QString::fromLatin1(text), QString::fromLatin1(text.mid(512)), tail, "x"}));
+}
+
+namespace {
+// A memo table of three records, each with its text in a block of its own.
+QByteArray threeTextTable() {
+    return memoTable(
+        {QByteArray(" BIR            1"), QByteArray(" IKI            2"), QByteArray(" UC             3")});
+}
+QByteArray memoFileOf(const QList<QByteArray>& texts) {
+    QByteArray memo = memoHeader(quint32(1 + texts.size()));
+    for (const QByteArray& text : texts)
+        memo.append(memoBlocks(text));
+    return memo;
+}
+
+// Writes `bytes` into the file where it is (the same file, as cp or rsync
+// --inplace do), its modification time then put back as it was, as a copy
+// that keeps the times leaves it.
+void rewriteInPlace(const QString& path, const QByteArray& bytes) {
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    f.close();
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+}
+} // namespace
+
+// Another program writes another memo file into the open table's memo file
+// where it is: the save refuses before it writes anything, and says why. One
+// that puts another file under the name (a rename) or deletes it is no
+// concern: the save writes what the table holds.
+TEST_F(DbfMemoTest, AMemoFileChangedInItsPlaceSinceTheOpenIsNeverMixedIntoASave) {
+    const QByteArray ours = memoFileOf({"alpha-111", "beta-222", "gamma-333"});
+    enum How { InPlace, Renamed, Deleted };
+    struct Case {
+        const char* label;
+        How how;
+        QByteArray other;        // what is written there
+        bool textChanged = true; // else a name
+    };
+    const QList<Case> cases = {
+        {"the same layout, in place", InPlace, memoFileOf({"delta-444", "omega-555", "sigma-666"})},
+        {"a longer one, in place", InPlace,
+         memoFileOf({"delta-444", QByteArray(700, 'o'), "sigma-666", "tau-777"})},
+        {"a shorter one, in place", InPlace, memoFileOf({"delta-444"})},
+        {"a shorter one, in place, a name changed", InPlace, memoFileOf({"delta-444"}), false},
+        {"a file renamed over it", Renamed, memoFileOf({"delta-444", "omega-555", "sigma-666"})},
+        {"deleted", Deleted, QByteArray()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeAll(path("m.dbf"), threeTextTable());
+        writeAll(path("m.dbt"), ours);
+        DbfTable t;
+        ASSERT_TRUE(t.open(path("m.dbf"))) << t.errorString().toStdString();
+        switch (c.how) {
+        case InPlace:
+            rewriteInPlace(path("m.dbt"), c.other);
+            break;
+        case Renamed:
+            writeAll(path("other"), c.other);
+            ASSERT_TRUE(::rename(QFile::encodeName(path("other")).constData(),
+                                 QFile::encodeName(path("m.dbt")).constData()) == 0);
+            break;
+        case Deleted:
+            ASSERT_TRUE(QFile::remove(path("m.dbt")));
+            break;
+        }
+        ASSERT_TRUE(t.goTo(1));
+        ASSERT_TRUE(c.textChanged ? t.fieldPut("NOTE", "alpha-changed") : t.fieldPut("NAME", "BIRINC"));
+        const QString first = c.textChanged ? "alpha-changed" : "alpha-111";
+        if (c.how == InPlace) {
+            EXPECT_FALSE(t.commit());
+            EXPECT_EQ(t.errorString(),
+                      "not (memo) dosyası yazılamıyor: m.dbt tablo açıldıktan sonra değiştirilmiş");
+            EXPECT_EQ(readAll(path("m.dbf")), threeTextTable());
+            EXPECT_EQ(readAll(path("m.dbt")), c.other);
+            EXPECT_EQ(files(), (QStringList{"m.dbf", "m.dbt"}));
+            // The texts the table read are still what it shows.
+            EXPECT_EQ(t.fieldGet("NOTE"), first);
+            ASSERT_TRUE(t.goTo(3));
+            EXPECT_EQ(t.fieldGet("NOTE"), "gamma-333");
+            EXPECT_TRUE(t.isModified());
+            continue;
+        }
+        ASSERT_TRUE(t.commit()) << t.errorString().toStdString();
+        t.close();
+        DbfTable again;
+        ASSERT_TRUE(again.open(path("m.dbf"))) << again.errorString().toStdString();
+        QStringList notes;
+        for (again.goTop(); !again.eof(); again.skip())
+            notes << again.fieldGet("NOTE");
+        EXPECT_EQ(notes, (QStringList{first, "beta-222", "gamma-333"}));
+    }
+}
+
+// A memo table whose memo file would be the table itself (a table named
+// ".dbt", in any case, or a memo name that links to the table) is refused
+// when made, copied or opened, and nothing is written.
+TEST_F(DbfMemoTest, ATableIsNeverItsOwnMemoFile) {
+    const QList<DbfField> fields = {{"NAME", 'C', 6, 0}, {"NOTE", 'M', 10, 0}};
+    for (const QString name : {"notes.dbt", "NOTES.DBT", "Notes.dBt"}) {
+        QString error;
+        EXPECT_FALSE(DbfTable::create(path(name), fields, &error)) << name.toStdString();
+        EXPECT_EQ(error, QStringLiteral("tablo kendi not (memo) dosyası olamaz (%1)").arg(name));
+        EXPECT_EQ(entries(), QStringList()) << name.toStdString();
+    }
+    // Without memo fields the name is free.
+    ASSERT_TRUE(DbfTable::create(path("plain.dbt"), {{"NAME", 'C', 6, 0}}));
+    ASSERT_TRUE(QFile::remove(path("plain.dbt")));
+
+    // A memo file name that is a link to the table.
+    writeAll(path("t.dbf"), foreignTable());
+    ASSERT_TRUE(QFile::link(path("t.dbf"), path("t.dbt")));
+    QString error;
+    EXPECT_FALSE(DbfTable::create(path("t.dbf"), fields, &error));
+    EXPECT_EQ(error, "tablo kendi not (memo) dosyası olamaz (t.dbt)");
+    DbfTable linked;
+    EXPECT_FALSE(linked.open(path("t.dbf")));
+    EXPECT_EQ(linked.errorString(), "tablo kendi not (memo) dosyası olamaz (t.dbt)");
+    EXPECT_EQ(readAll(path("t.dbf")), foreignTable());
+
+    // A table of other software under such a name does not open; a copy
+    // under one is refused.
+    writeAll(path("own.dbt"), foreignTable());
+    DbfTable own;
+    EXPECT_FALSE(own.open(path("own.dbt")));
+    EXPECT_EQ(own.errorString(), "tablo kendi not (memo) dosyası olamaz (own.dbt)");
+    EXPECT_EQ(readAll(path("own.dbt")), foreignTable());
+    writeForeign();
+    DbfTable t;
+    ASSERT_TRUE(t.open(path("f.dbf")));
+    EXPECT_FALSE(t.writeCopy(path("copy.DBT")));
+    EXPECT_EQ(t.errorString(), "tablo kendi not (memo) dosyası olamaz (copy.DBT)");
+    EXPECT_EQ(entries(), (QStringList{"f.DBT", "f.dbf", "own.dbt", "t.dbf", "t.dbt"}));
+}
+
+// Texts of every length, many to a piece the reader takes at a time and some
+// running over from one piece into the next or through several, some
+// starting inside others: each record reads its own text, and a save copies
+// the memo file as it was.
+TEST_F(DbfMemoTest, TextsAcrossTheReadPiecesAreReadWhole) {
+    QRandomGenerator rng(34);
+    QList<QByteArray> texts;
+    QList<QByteArray> records;
+    QList<QByteArray> expected;
+    QByteArray memo = memoHeader(0);
+    for (int i = 0; i < 1500; ++i) {
+        const int length = i % 250 == 7 ? rng.bounded(300000, 700000) : rng.bounded(0, 1500);
+        QByteArray text(length, Qt::Uninitialized);
+        for (char& ch : text)
+            ch = char('a' + rng.bounded(26));
+        const qint64 block = memo.size() / 512;
+        memo.append(memoBlocks(text));
+        // Every third record names a block inside the text where there is one.
+        const qint64 inside = (i % 3 == 0 && length > 512) ? rng.bounded(qint64(length / 512)) : 0;
+        records.append(QByteArray(" ") + QByteArray::number(i).leftJustified(6, ' ') +
+                       QByteArray::number(block + inside).rightJustified(10, ' '));
+        expected.append(text.mid(inside * 512));
+    }
+    memo.replace(0, 4, le32(quint32(memo.size() / 512)));
+    writeAll(path("p.dbf"), memoTable(records));
+    writeAll(path("p.dbt"), memo);
+    DbfTable t;
+    ASSERT_TRUE(t.open(path("p.dbf"))) << t.errorString().toStdString();
+    for (int r = 1; r <= t.recCount(); ++r) {
+        ASSERT_TRUE(t.goTo(r));
+        ASSERT_EQ(t.fieldGet("NOTE"), QString::fromLatin1(expected[r - 1])) << "record " << r;
+    }
+    ASSERT_TRUE(t.goTo(2));
+    ASSERT_TRUE(t.fieldPut("NOTE", "son"));
+    ASSERT_TRUE(t.commit()) << t.errorString().toStdString();
+    memo.replace(0, 4, le32(quint32(memo.size() / 512 + 1)));
+    EXPECT_TRUE(readAll(path("p.dbt")) == memo + memoBlocks("son"));
+}
+
+// A text longer than an open reads into place before finding its end (64
+// MB) is looked through first and the rest read afterwards: it is read whole,
+// a text starting inside it ends where it ends, and the next text, read with
+// its end, is there too.
+TEST_F(DbfMemoTest, ATextLongerThanWhatIsReadIntoPlaceIsReadWhole) {
+    constexpr qint64 kTail = 512 + (qint64(70) << 20); // where "tail" stands
+    {
+        QFile memo(path("l.dbt"));
+        ASSERT_TRUE(memo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(memo.write(memoHeader(quint32(kTail / 512 + 2)) + "head") > 0);
+        ASSERT_TRUE(memo.resize(kTail)); // nothing between: zeros
+        ASSERT_TRUE(memo.seek(kTail));
+        ASSERT_TRUE(memo.write(memoBlocks("tail") + memoBlocks("next")) > 0);
+    }
+    const auto block = [](qint64 at) { return QByteArray::number(at / 512).rightJustified(10, ' '); };
+    writeAll(path("l.dbf"),
+             memoTable({QByteArray(" UZUN  ") + block(512), QByteArray(" SON   ") + block(kTail - 512),
+                        QByteArray(" SONRA ") + block(kTail + 512)}));
+    const dbfbytes::ChildResult r = dbfbytes::inChild(
+        [&] {
+            DbfTable t;
+            if (!t.open(path("l.dbf"), DbfTable::OpenMode::ReadOnly)) return t.errorString();
+            QStringList seen;
+            t.goTo(1);
+            const QString whole = t.fieldGet("NOTE");
+            seen << QString::number(whole.size()) << whole.left(4) << whole.right(4);
+            t.goTo(2);
+            seen << (t.fieldGet("NOTE") == QString(512, QChar(0)) + "tail" ? "inside" : "not inside");
+            t.goTo(3);
+            seen << t.fieldGet("NOTE");
+            return seen.join(',');
+        },
+        1024);
+    EXPECT_TRUE(r.finished) << "ended by signal " << r.signal << ", exit code " << r.exitCode;
+    EXPECT_EQ(r.text, QStringLiteral("%1,head,tail,inside,next").arg(kTail - 512 + 4));
 }

@@ -458,6 +458,20 @@ TEST_F(Exchange, ANewTableLeavesTheMemoFileOfAnotherTableAlone) {
     }
 }
 
+// A memo table named as its own memo file would have its texts written over
+// by the table: it is not made, by a create or by a copy.
+TEST_F(Exchange, AMemoTableIsNeverNamedAsItsOwnMemoFile) {
+    const QList<FieldSpec> structure = {{"NAME", "C", 5, 0}, {"NOTE", "M", 0, 0}};
+    for (const char* name : {"notes.dbt", "NOTES.DBT"}) {
+        QString error;
+        EXPECT_FALSE(DBSERVER::DBCREATE(path(name), structure, &error)) << name;
+        EXPECT_EQ(error, QStringLiteral("tablo kendi not (memo) dosyası olamaz (%1)").arg(name));
+        ARRAYSERVER out(structure, makeRows({{"ab   ", "Kuyu"}}));
+        EXPECT_FALSE(out.COPYDB(path(name))) << name;
+    }
+    EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 // A table of a memo-less structure stays a plain dBASE III table: no memo
 // file, the version byte 0x03.
 TEST_F(Exchange, TablesWithoutMemoFieldsHaveNoMemoFile) {

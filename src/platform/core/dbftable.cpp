@@ -1,6 +1,7 @@
 #include "dbftable.h"
 
 #include "codepage.h"
+#include "dbfmemo.h"
 #include "savefile.h"
 #include "syserror.h"
 
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
-#include <map>
 #include <new>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -30,13 +30,7 @@ constexpr char kEndOfFile = 0x1A;
 constexpr unsigned char kVersion = 0x03;     // dBASE III, no memo
 constexpr unsigned char kMemoVersion = 0x83; // dBASE III with a memo file
 constexpr int kMaxRecordLength = 65535;
-constexpr int kMemoBlock = 512;
-constexpr int kMemoWidth = 10;
 constexpr char kMemoEnd = 0x1A;
-// Block numbers stay within ten digits and 32 bits.
-constexpr qint64 kMaxMemoBlocks = 0x7FFFFFFF;
-// The most of a memo file an open reads: the texts the records name.
-constexpr qint64 kMaxMemoRead = qint64(1) << 30;
 
 std::function<QDate()>& clockFunction() {
     static std::function<QDate()> clock = [] { return QDate::currentDate(); };
@@ -102,7 +96,7 @@ QString checkField(const DbfField& f) {
             return QStringLiteral("mantıksal alanın genişliği geçersiz") + which;
         return {};
     case 'M':
-        if (f.length != kMemoWidth || f.decimals != 0)
+        if (f.length != DbfMemo::kWidth || f.decimals != 0)
             return QStringLiteral("not (memo) alanının genişliği geçersiz") + which;
         return {};
     default:
@@ -116,113 +110,6 @@ QByteArray blankRecord(int length) {
 
 bool hasMemoFields(const QList<DbfField>& fields) {
     return std::any_of(fields.begin(), fields.end(), [](const DbfField& f) { return f.type == 'M'; });
-}
-
-// The block number in a memo field's bytes: 0 for an empty memo (blanks, or
-// NULs some programs leave), -1 when the bytes are no number.
-qint64 memoBlockOf(const char* ref) {
-    qint64 block = 0;
-    bool digits = false, ended = false;
-    for (int i = 0; i < kMemoWidth; ++i) {
-        const char c = ref[i];
-        if (c == ' ' || c == '\0') {
-            ended = digits;
-            continue;
-        }
-        if (c < '0' || c > '9' || ended) return -1;
-        digits = true;
-        block = block * 10 + (c - '0');
-    }
-    return block > kMaxMemoBlocks ? -1 : block;
-}
-
-// An empty memo file: the header block, whose next free block is 1.
-QByteArray emptyMemoFile() {
-    QByteArray memo(kMemoBlock, '\0');
-    writeU32(memo, 0, 1);
-    return memo;
-}
-
-// Puts a text into new blocks at the end of a memo file of `size` bytes
-// whose blocks added so far are `added` (after the last whole block: an
-// unpadded last block of other software is filled up first), ended by two
-// 0x1A bytes and padded to a whole block. The first block's number, or 0 when
-// the file would outgrow the block numbers.
-qint64 appendMemo(qint64 size, QByteArray& added, const QByteArray& text) {
-    const qint64 end = size + added.size();
-    const qint64 block = std::max<qint64>(1, (end + kMemoBlock - 1) / kMemoBlock);
-    const qint64 blocks = (qint64(text.size()) + 2 + kMemoBlock - 1) / kMemoBlock;
-    if (block + blocks > kMaxMemoBlocks ||
-        (block + blocks) * kMemoBlock - size > std::numeric_limits<qsizetype>::max() / 2)
-        return 0;
-    added.append(QByteArray(qsizetype(block * kMemoBlock - end), '\0'));
-    added.append(text);
-    added.append(2, kMemoEnd);
-    added.append(QByteArray(qsizetype((block + blocks) * kMemoBlock - size) - added.size(), '\0'));
-    return block;
-}
-
-// The first four bytes of a memo file to which `added` was appended: the
-// number of the next free block.
-QByteArray memoHeaderAfter(qint64 size, const QByteArray& added) {
-    QByteArray head(4, '\0');
-    writeU32(head, 0, quint32((size + added.size()) / kMemoBlock));
-    return head;
-}
-
-// Reads `size` bytes at `offset`; the number read (fewer at the end of the
-// file), or -1 with errno.
-qint64 readAt(int fd, qint64 offset, char* into, qint64 size) {
-    qint64 got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(fd, into + got, size_t(size - got), off_t(offset + got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        if (n == 0) break;
-        got += n;
-    }
-    return got;
-}
-
-// Opens a memo file for reading. Only a regular file is one: a pipe would
-// keep a reader waiting for a writer, a device would never end, so the file
-// is opened without waiting and looked at before anything is read. The
-// descriptor and the size; -1 with the reason, and `noFile` set when
-// something other than a file stands under the name.
-int openMemoFile(const QString& path, qint64* size, bool* noFile, QString* why) {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    *noFile = false;
-    if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        *noFile = true;
-        *why = QStringLiteral("dosya değil");
-        return -1;
-    }
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *why = systemText(errno);
-        return -1;
-    }
-    // What was opened may no longer be what was looked at.
-    if (::fstat(fd, &st) != 0) {
-        *why = systemText(errno);
-        ::close(fd);
-        return -1;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        *noFile = true;
-        *why = QStringLiteral("dosya değil");
-        ::close(fd);
-        return -1;
-    }
-    *size = qint64(st.st_size);
-    return fd;
-}
-
-void putMemoBlock(char* ref, qint64 block) {
-    const QByteArray digits = block > 0 ? QByteArray::number(block) : QByteArray();
-    std::memset(ref, ' ', size_t(kMemoWidth - digits.size()));
-    std::memcpy(ref + kMemoWidth - digits.size(), digits.constData(), size_t(digits.size()));
 }
 
 } // namespace
@@ -288,13 +175,15 @@ bool DbfTable::create(const QString& path, const QList<DbfField>& fields, QStrin
         if (!saveWholeFile(path, table, &why)) return refuse(why);
         return true;
     }
+    const QString found = DbfMemo::find(path);
+    const QString memoPath = found.isEmpty() ? DbfMemo::fileName(path) : found;
+    // A table named as its own memo file would be written over by its texts.
+    if (DbfMemo::isTheTable(path, memoPath)) return refuse(DbfMemo::isTheTableText(memoPath));
     // Both files are written, flushed and checked before either is put in
     // place, so that one that cannot be written leaves both as they were.
-    const QString found = findMemoFile(path);
-    const QString memoPath = found.isEmpty() ? memoFileName(path) : found;
     PreparedSave newTable, newMemo;
     if (newTable.prepare(path, {SavePart(table)}, &why) != SaveOutcome::Saved) return refuse(why);
-    const QByteArray emptyMemo = emptyMemoFile();
+    const QByteArray emptyMemo = DbfMemo::emptyFile();
     if (newMemo.prepare(memoPath, {SavePart(emptyMemo)}, &why) != SaveOutcome::Saved)
         return refuse(QStringLiteral("not (memo) dosyası yazılamıyor: ") + why);
     // Then the pair on disk is whole after each rename. Where no memo file
@@ -315,45 +204,11 @@ bool DbfTable::create(const QString& path, const QList<DbfField>& fields, QStrin
 }
 
 QString DbfTable::memoFileName(const QString& tablePath) {
-    const QString name = QFileInfo(tablePath).fileName();
-    const QString folder = tablePath.left(tablePath.size() - name.size());
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString base = dot > 0 ? name.left(dot) : name;
-    const QString extension = dot > 0 ? name.mid(dot + 1) : QString();
-    QString memo = QStringLiteral("dbt");
-    if (extension.size() == 3) {
-        for (int i = 0; i < 3; ++i)
-            if (extension.at(i).isUpper()) memo[i] = memo.at(i).toUpper();
-    } else {
-        const QString& model = extension.isEmpty() ? base : extension;
-        if (model.toUpper() == model && model.toLower() != model) memo = memo.toUpper();
-    }
-    return folder + base + QLatin1Char('.') + memo;
+    return DbfMemo::fileName(tablePath);
 }
 
 QString DbfTable::findMemoFile(const QString& tablePath) {
-    // Whatever stands under the table's own memo file name is its memo file
-    // (something that is no file is refused when opened, not passed over).
-    const QString own = memoFileName(tablePath);
-    struct stat st {};
-    if (::lstat(QFile::encodeName(own).constData(), &st) == 0) return own;
-    const QString name = QFileInfo(own).fileName();
-    const QString folder = own.left(own.size() - name.size());
-    const QString base = name.left(name.size() - 3);
-    const QString table = QFileInfo(tablePath).fileName();
-    const QStringList entries = QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
-                                    .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    // A memo file of another letter case belongs to the table alone with its
-    // stem. Beside a table whose extension differs only in case ("x.dbf" and
-    // "x.DBF") it may be the other's: then each has its own name only.
-    for (const QString& entry : entries)
-        if (entry != table && entry.startsWith(base) && entry.compare(table, Qt::CaseInsensitive) == 0)
-            return {};
-    for (const QString& entry : entries)
-        if (entry.size() == name.size() && entry.startsWith(base) &&
-            entry.endsWith(QLatin1String("dbt"), Qt::CaseInsensitive))
-            return folder + entry;
-    return {};
+    return DbfMemo::find(tablePath);
 }
 
 bool DbfTable::lock(OpenMode mode) {
@@ -456,7 +311,7 @@ bool DbfTable::readTable() {
     // The header first; the rest is read only when the header holds, and only
     // as much as it declares.
     QByteArray bytes(kPrefix, Qt::Uninitialized);
-    qint64 got = readAt(fd, 0, bytes.data(), kPrefix);
+    qint64 got = readFileAt(fd, 0, bytes.data(), kPrefix);
     if (got < 0) return unreadable();
     if (got < kPrefix) return notTable();
     const unsigned char version = static_cast<unsigned char>(bytes[0]);
@@ -474,7 +329,7 @@ bool DbfTable::readTable() {
     if (headerLength < kPrefix + kDescriptor + 1 || headerLength > size)
         return fail(QStringLiteral("dosya başlığı bozuk"));
     bytes.resize(headerLength);
-    got = readAt(fd, kPrefix, bytes.data() + kPrefix, headerLength - kPrefix);
+    got = readFileAt(fd, kPrefix, bytes.data() + kPrefix, headerLength - kPrefix);
     if (got < 0) return unreadable();
     if (got < headerLength - kPrefix) return fail(QStringLiteral("dosya başlığı bozuk"));
 
@@ -533,7 +388,7 @@ bool DbfTable::readTable() {
     } catch (const std::bad_alloc&) {
         return fail(QStringLiteral("dosya belleğe sığmıyor"));
     }
-    got = readAt(fd, 0, file.data(), file.size());
+    got = readFileAt(fd, 0, file.data(), file.size());
     if (got < 0) return unreadable();
     if (got < expected) return cut();
     for (quint32 r = 0; r < count; ++r) {
@@ -555,130 +410,60 @@ bool DbfTable::readTable() {
 }
 
 void DbfTable::clearMemo() {
-    if (m_memoFd >= 0) ::close(m_memoFd);
-    m_memoFd = -1;
-    m_memoSize = 0;
-    m_memoPath.clear();
-    m_memoAdded.clear();
-    m_memoTexts.clear();
+    m_memo.close();
     m_pendingMemos.clear();
 }
 
 bool DbfTable::loadMemo() {
     clearMemo();
     if (!hasMemoFields(m_fields)) return true;
-    const QString memoPath = findMemoFile(m_path);
+    const QString memoPath = DbfMemo::find(m_path);
     if (memoPath.isEmpty())
         return fail(QStringLiteral("not (memo) dosyası bulunamadı (%1)")
-                        .arg(QFileInfo(memoFileName(m_path)).fileName()));
-    const QString memoName = QFileInfo(memoPath).fileName();
-    const auto damaged = [&](const QString& why) {
-        return fail(QStringLiteral("not (memo) dosyası bozuk (%1): %2").arg(memoName, why));
-    };
-    const auto unreadable = [&](const QString& why) {
-        return fail(QStringLiteral("not (memo) dosyası okunamıyor (%1): %2").arg(memoName, why));
-    };
-    QString why;
-    bool noFile = false;
-    m_memoFd = openMemoFile(memoPath, &m_memoSize, &noFile, &why);
-    if (m_memoFd < 0) return noFile ? damaged(why) : unreadable(why);
-    if (m_memoSize < 4) return damaged(QStringLiteral("başlık eksik"));
-
-    // Only the texts the records name are read, each once, in the order they
-    // lie in the file: a text runs from its block to the first 0x1A after it,
-    // and a text starting inside another ends where that one ends, so the
-    // file is searched from each block only up to the end found last.
+                        .arg(QFileInfo(DbfMemo::fileName(m_path)).fileName()));
+    // Its texts would be read from the table, and a save would write the
+    // table over them.
+    if (DbfMemo::isTheTable(m_path, memoPath)) return fail(DbfMemo::isTheTableText(memoPath));
+    // The texts the records name, each read once.
     std::vector<qint64> blocks;
     for (int r = 1; r <= m_count; ++r)
         for (int i = 0; i < m_fields.size(); ++i)
             if (m_fields[i].type == 'M') {
-                const qint64 block = memoBlockOf(record(r) + m_offsets[i]);
-                if (block > 0 && block * kMemoBlock < m_memoSize) blocks.push_back(block);
+                const qint64 block = DbfMemo::blockOf(record(r) + m_offsets[i]);
+                if (block > 0) blocks.push_back(block);
             }
     std::sort(blocks.begin(), blocks.end());
     blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
-    // Where the text of each block ends; kNoEnd when it has none before the
-    // end of the file, kTooLong when it runs on past what an open reads.
-    constexpr qint64 kNoEnd = -1, kTooLong = -2;
-    std::vector<qint64> ends(blocks.size(), kNoEnd);
-    QByteArray chunk(256 * 1024, Qt::Uninitialized);
-    qint64 read = 0; // bytes of texts kept
-    for (size_t b = 0; b < blocks.size();) {
-        const qint64 from = blocks[b] * kMemoBlock;
-        qint64 end = kNoEnd;
-        for (qint64 at = from; at < m_memoSize && end == kNoEnd;) {
-            if (at - from >= kMaxMemoRead - read) {
-                end = kTooLong;
-                break;
-            }
-            const qint64 got =
-                readAt(m_memoFd, at, chunk.data(), std::min<qint64>(chunk.size(), m_memoSize - at));
-            if (got < 0) return unreadable(systemText(errno));
-            if (got == 0) break; // the file is shorter than it was
-            const void* mark = std::memchr(chunk.constData(), kMemoEnd, size_t(got));
-            if (mark) end = at + (static_cast<const char*>(mark) - chunk.constData());
-            at += got;
-        }
-        if (end >= 0 && end - from > kMaxMemoRead - read) end = kTooLong;
-        QByteArray text;
-        if (end >= 0) {
-            try {
-                text = QByteArray(qsizetype(end - from), Qt::Uninitialized);
-            } catch (const std::bad_alloc&) {
-                end = kTooLong;
-            }
-        }
-        if (end >= 0) {
-            const qint64 got = readAt(m_memoFd, from, text.data(), text.size());
-            if (got < 0) return unreadable(systemText(errno));
-            if (got < text.size() || text.contains(kMemoEnd))
-                return unreadable(QStringLiteral("dosya değişti"));
-            read += text.size();
-            m_memoTexts.emplace_hint(m_memoTexts.end(), from, std::move(text));
-        }
-        if (end < 0) {
-            // No later text has an end either.
-            std::fill(ends.begin() + qsizetype(b), ends.end(), end);
-            break;
-        }
-        for (; b < blocks.size() && blocks[b] * kMemoBlock <= end; ++b)
-            ends[b] = end;
-    }
+    std::vector<DbfMemo::Text> found;
+    QString error;
+    if (!m_memo.open(memoPath, blocks, &found, &error)) return fail(error);
 
     // Every text a record names must be there, deleted records included:
     // they are written back with the rest.
+    const QString memoName = QFileInfo(memoPath).fileName();
     for (int r = 1; r <= m_count; ++r) {
         for (int i = 0; i < m_fields.size(); ++i) {
             if (m_fields[i].type != 'M') continue;
-            const qint64 block = memoBlockOf(record(r) + m_offsets[i]);
+            const qint64 block = DbfMemo::blockOf(record(r) + m_offsets[i]);
             if (block == 0) continue;
-            const auto found =
-                block > 0 ? std::lower_bound(blocks.begin(), blocks.end(), block) : blocks.end();
-            const qint64 end =
-                found != blocks.end() && *found == block ? ends[size_t(found - blocks.begin())] : kNoEnd;
-            if (end >= 0) continue;
+            const auto at = block > 0 ? std::lower_bound(blocks.begin(), blocks.end(), block) : blocks.end();
+            const DbfMemo::Text text = at != blocks.end() && *at == block ? found[size_t(at - blocks.begin())]
+                                                                          : DbfMemo::Text::NoEnd;
+            if (text == DbfMemo::Text::Found) continue;
             const QString where = QStringLiteral("kayıt %1, alan %2").arg(r).arg(m_fields[i].name);
-            if (end == kTooLong)
-                return fail(QStringLiteral("not (memo) dosyası çok büyük (%1): %2").arg(memoName, where));
-            return damaged(where);
+            return fail((text == DbfMemo::Text::TooLong
+                             ? QStringLiteral("not (memo) dosyası çok büyük (%1): %2")
+                             : QStringLiteral("not (memo) dosyası bozuk (%1): %2"))
+                            .arg(memoName, where));
         }
     }
-    m_memoPath = memoPath;
     return true;
 }
 
 QByteArray DbfTable::memoText(int recordNumber, int pos) const {
     const auto pending = m_pendingMemos.constFind(qint64(recordNumber - 1) * m_fields.size() + (pos - 1));
     if (pending != m_pendingMemos.constEnd()) return *pending;
-    const qint64 block = memoBlockOf(record(recordNumber) + m_offsets[pos - 1]);
-    if (block <= 0) return {};
-    // The text read that holds the block.
-    const qint64 at = block * kMemoBlock;
-    auto it = m_memoTexts.upper_bound(at);
-    if (it == m_memoTexts.begin()) return {};
-    --it;
-    if (at - it->first > it->second.size()) return {};
-    return it->second.mid(qsizetype(at - it->first));
+    return m_memo.text(DbfMemo::blockOf(record(recordNumber) + m_offsets[pos - 1]));
 }
 
 bool DbfTable::putMemo(int pos, const QString& text) {
@@ -698,12 +483,9 @@ bool DbfTable::placePendingMemos() {
         const int r = int(it.key() / m_fields.size()) + 1;
         const int i = int(it.key() % m_fields.size());
         qint64 block = 0;
-        if (!it->isEmpty()) {
-            block = appendMemo(m_memoSize, m_memoAdded, *it);
-            if (block == 0) return fail(QStringLiteral("not (memo) dosyası çok büyük"));
-            m_memoTexts.insert_or_assign(block * kMemoBlock, *it);
-        }
-        putMemoBlock(writableRecord(r) + m_offsets[i], block);
+        if (!it->isEmpty() && (block = m_memo.add(*it)) == 0)
+            return fail(QStringLiteral("not (memo) dosyası çok büyük"));
+        DbfMemo::putBlock(writableRecord(r) + m_offsets[i], block);
         m_pendingMemos.erase(it);
     }
     return true;
@@ -726,8 +508,8 @@ bool DbfTable::commit() {
     // or new, finds every text it names.
     if (!placePendingMemos()) return false;
     QString why;
-    if (!m_memoAdded.isEmpty() && !writeMemo(&why))
-        return fail(QStringLiteral("not (memo) dosyası yazılamıyor: ") + why);
+    if (m_memo.isOpen() && !(m_memo.hasAdded() ? m_memo.save(&why) : m_memo.unchanged(&why)))
+        return fail(why);
     stampDate(m_header);
     writeU32(m_header, 4, quint32(m_count));
     if (!writeFile(m_path, &why)) return fail(QStringLiteral("dosya yazılamıyor: ") + why);
@@ -745,95 +527,32 @@ bool DbfTable::commit() {
     return true;
 }
 
-bool DbfTable::writeMemo(QString* why) {
-    // The memo file as it is, copied from the file read at open (never held
-    // whole), with the added blocks after it and its header naming the next
-    // free block.
-    if (m_memoFd < 0) {
-        *why = QStringLiteral("dosya yeniden açılamadı");
-        return false;
-    }
-    const QByteArray head = memoHeaderAfter(m_memoSize, m_memoAdded);
-    PreparedSave save;
-    if (save.prepare(m_memoPath,
-                     {SavePart(head), SavePart::fromFile(m_memoFd, 4, m_memoSize - 4), SavePart(m_memoAdded)},
-                     why) != SaveOutcome::Saved ||
-        !save.rename(why))
-        return false;
-    m_memoSize += m_memoAdded.size();
-    m_memoAdded.clear();
-    // The next save copies the file now in place.
-    ::close(m_memoFd);
-    qint64 size = 0;
-    bool noFile = false;
-    QString ignored;
-    m_memoFd = openMemoFile(m_memoPath, &size, &noFile, &ignored);
-    if (m_memoFd >= 0 && size != m_memoSize) {
-        ::close(m_memoFd);
-        m_memoFd = -1;
-    }
-    return true;
-}
-
 bool DbfTable::writeCopy(const QString& path) {
     if (!m_open) return fail(QStringLiteral("tablo açık değil"));
     stampDate(m_header);
     writeU32(m_header, 4, quint32(m_count));
     QString why;
-    if (m_memoPath.isEmpty()) {
+    if (!m_memo.isOpen()) {
         if (!writeFile(path, &why)) return fail(QStringLiteral("dosya yazılamıyor: ") + why);
         return true;
     }
-    // The copy's memo file holds the live texts only. A table already under
-    // that name keeps its texts at the front of the new memo file until the
-    // new table has replaced it; its memo file is copied, not read whole.
-    const QString found = QFileInfo(path).isFile() ? findMemoFile(path) : QString();
-    const QByteArray emptyMemo = emptyMemoFile();
-    int oldFd = -1;
-    qint64 oldSize = emptyMemo.size();
-    if (!found.isEmpty()) {
-        bool noFile = false;
-        oldFd = openMemoFile(found, &oldSize, &noFile, &why);
-        if (oldFd < 0 && noFile)
-            return fail(
-                QStringLiteral("not (memo) dosyası bozuk (%1): %2").arg(QFileInfo(found).fileName(), why));
-        if (oldFd < 0) return fail(QStringLiteral("not (memo) dosyası okunamıyor: ") + why);
-        if (oldSize < 4) {
-            ::close(oldFd);
-            oldFd = -1;
-            oldSize = emptyMemo.size();
-        }
-    }
-    const std::unique_ptr<int, void (*)(int*)> closeOld(&oldFd, [](int* fd) {
-        if (*fd >= 0) ::close(*fd);
-    });
-    QByteArray added;
+    // The copy's memo file holds the live texts only, after those of a table
+    // already under that name (see DbfMemo::openForCopy).
+    DbfMemo memo;
+    if (!memo.openForCopy(path, &why)) return fail(why);
+    if (DbfMemo::isTheTable(path, memo.path())) return fail(DbfMemo::isTheTableText(memo.path()));
     QByteArray records = m_records;
     for (int r = 1; r <= m_count; ++r) {
         for (int i = 0; i < m_fields.size(); ++i) {
             if (m_fields[i].type != 'M') continue;
             const QByteArray text = memoText(r, i + 1);
             qint64 block = 0;
-            if (!text.isEmpty() && (block = appendMemo(oldSize, added, text)) == 0)
+            if (!text.isEmpty() && (block = memo.add(text)) == 0)
                 return fail(QStringLiteral("not (memo) dosyası çok büyük"));
-            putMemoBlock(records.data() + qsizetype(r - 1) * m_recordLength + m_offsets[i], block);
+            DbfMemo::putBlock(records.data() + qsizetype(r - 1) * m_recordLength + m_offsets[i], block);
         }
     }
-    // The old memo file, or an empty one, then the new blocks; the header
-    // names the next free block once blocks were added.
-    const QByteArray head = added.isEmpty() ? QByteArray() : memoHeaderAfter(oldSize, added);
-    const qint64 kept = added.isEmpty() ? 0 : 4;
-    QList<SavePart> memo;
-    if (!head.isEmpty()) memo.append(SavePart(head));
-    if (oldFd >= 0)
-        memo.append(SavePart::fromFile(oldFd, kept, oldSize - kept));
-    else
-        memo.append(SavePart(QByteArrayView(emptyMemo).sliced(kept)));
-    memo.append(SavePart(added));
-    PreparedSave save;
-    if (save.prepare(found.isEmpty() ? memoFileName(path) : found, memo, &why) != SaveOutcome::Saved ||
-        !save.rename(&why))
-        return fail(QStringLiteral("not (memo) dosyası yazılamıyor: ") + why);
+    if (!memo.save(&why)) return fail(why);
     QByteArray out = m_header;
     out.append(records).append(kEndOfFile);
     if (!saveWholeFile(path, out, &why)) return fail(QStringLiteral("dosya yazılamıyor: ") + why);

@@ -1,4 +1,6 @@
 #pragma once
+#include "dbfmemo.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QFile>
@@ -7,7 +9,6 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -31,17 +32,13 @@ struct DbfField {
 // bytes of a file written by other software are kept as they were; only the
 // date and the record count change.
 //
-// Memo (M) fields keep their texts in a memo file beside the table: the same
-// name with the extension ".dbt", in 512-byte blocks; the first block holds
-// the number of the next free block, each text starts on a block of its own
-// and ends with two 0x1A bytes, and the record holds the number of its first
-// block right-aligned in 10 characters (blanks for an empty memo). A table
-// with memo fields is written with the version byte 0x83. Only a regular file
-// is a memo file, and only the texts the records name are read from it; it
-// stays open, and a save copies it. Like dBASE III, a changed memo is written
-// to new blocks at the end of the memo file and the old blocks stay: the memo
-// file is written before the table, and the table on disk, old or new, always
-// finds its texts in it. writeCopy() writes the live texts only.
+// Memo (M) fields keep their texts in a memo file beside the table, the same
+// name with the extension ".dbt" (see DbfMemo). A table with memo fields is
+// written with the version byte 0x83. A changed memo is written to new
+// blocks at the end of the memo file, and the memo file is written before the
+// table: the table on disk, old or new, always finds its texts in it. A save
+// is refused when the memo file was changed in its place since the table
+// read it. writeCopy() writes the live texts only.
 //
 // Text goes through code page 1254. Records marked deleted are hidden from
 // goTop() and skip(); recCount() counts them.
@@ -84,15 +81,10 @@ class DbfTable {
 
     QString fileName() const { return m_path; }
     // The memo file in use; empty for a table without memo fields.
-    QString memoFile() const { return m_memoPath; }
-    // The name a new memo file of the table at `tablePath` gets: ".dbt" in the
-    // letter case of the table's extension ("x.dbf" - "x.dbt", "X.DBF" - "X.DBT").
+    QString memoFile() const { return m_memo.path(); }
+    // The name a new memo file of the table at `tablePath` gets, and the memo
+    // file that table has (DbfMemo::fileName, DbfMemo::find).
     static QString memoFileName(const QString& tablePath);
-    // The memo file of that table: whatever stands under memoFileName(); else,
-    // for a table alone with its stem, a memo file beside it whatever the case
-    // of its extension. Beside a table whose extension differs only in case
-    // ("x.dbf" and "x.DBF") the other memo files may be that table's, and
-    // none is taken. Empty when there is none.
     static QString findMemoFile(const QString& tablePath);
     QString errorString() const { return m_error; }
 
@@ -189,8 +181,6 @@ class DbfTable {
     bool fail(const QString& message);
     bool readTable();
     bool loadMemo();
-    // Writes the memo file with the blocks added since it was last written.
-    bool writeMemo(QString* why);
     void clearMemo();
     bool putMemo(int pos, const QString& text);
     // The memo text of a record's field, code page bytes; empty for an empty memo.
@@ -224,14 +214,7 @@ class DbfTable {
     QByteArray m_origin;
     std::vector<quint64> m_written;
     void markWritten(int pos);
-    QString m_memoPath;
-    int m_memoFd = -1;      // the memo file, open for reading
-    qint64 m_memoSize = 0;  // its size
-    QByteArray m_memoAdded; // blocks to go after its m_memoSize bytes at the next save
-    // The texts the records name, by where they start in the memo file: a
-    // text read at open (ending where it ends, so that a text starting inside
-    // it is there too), or one put into added blocks.
-    std::map<qint64, QByteArray> m_memoTexts;
+    DbfMemo m_memo;
     // Memo texts written since the last commit, by (record - 1) * fields + (field - 1).
     QMap<qint64, QByteArray> m_pendingMemos;
 };
