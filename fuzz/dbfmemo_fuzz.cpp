@@ -6,16 +6,13 @@
 #include "fuzztemp.h"
 #include "platform/core/savefile.h"
 
-#include <algorithm>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 2) return 0;
+    const QString path = talvorfuzz::writeTableAndMemo(data, size);
+    if (path.isEmpty()) return 0;
     // The saves go to a throw-away folder: no need to wait for the disk.
     saveFileCalls().fdatasync = [](int) { return 0; };
-    const size_t tableSize = std::min<size_t>(size - 2, size_t(data[0]) | size_t(data[1]) << 8);
-    const QString path = talvorfuzz::writeInput(QStringLiteral("F.DBF"), data + 2, tableSize);
-    talvorfuzz::writeInput(QStringLiteral("F.DBT"), data + 2 + tableSize, size - 2 - tableSize);
     DbfTable table;
     if (!table.open(path, DbfTable::OpenMode::Shared)) return 0;
     talvorfuzz::readEveryRecord(table);
