@@ -64,6 +64,15 @@ void loadGroup(DbfTable& table, const FieldGroup& g, ItemTable& rows) {
     rows.squeeze();
 }
 
+// The series is numbered 1, 2, 3, ... by its window; a row the file holds
+// without a number (other software left it to the program) gets the number
+// of its place, as the window would give it. A number has two places: the
+// rows after the 99th keep what they have.
+void numberSeriesRows(ItemTable& rows) {
+    for (qsizetype i = 0; i < std::min<qsizetype>(rows.size(), 99); ++i)
+        if (rows[i].at(0).trimmed().isEmpty()) rows[i].set(0, QStringLiteral("%1").arg(i + 1, 2));
+}
+
 // The item tables in the order of their bits in ItemReader::tables.
 std::array<const ItemTable*, 4> itemTables() {
     auto& s = state();
@@ -458,6 +467,7 @@ void DBFTOMATS() {
     loadGroup(table, isMasFields(), s.aIsMas);
     loadGroup(table, isGelFields(), s.aIsGel);
     loadGroup(table, seriFields(), s.aSeri);
+    numberSeriesRows(s.aSeri);
 }
 
 bool KAYDIYAMAS() {
