@@ -63,6 +63,8 @@ SERIGIR_WIN::SERIGIR_WIN(QWidget* owner) : QWidget(owner) {
     connect(m_browser, &Grid::numberRefused, this, [this](const QString& text) { refuseNumber(text); });
     connect(m_browser, &Grid::textTooLong, this,
             [this](const QString& text, int width) { refuse(numberTooWideText(text, width)); });
+    connect(m_browser, &Grid::textHasLines, this,
+            [this](const QString& text) { refuse(severalLinesText(text)); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 5, 6, 5);
     layout->addWidget(m_browser);

@@ -11,13 +11,27 @@ QString numberRefusedText(const QString& text) {
         .arg(text.trimmed());
 }
 
+namespace {
+
+// A long text (a paragraph pasted into a cell) is quoted by its start, so
+// that the reason still fits on the status line.
+QString quoted(const QString& text) {
+    constexpr int kQuoted = 40;
+    return text.size() > kQuoted ? text.left(kQuoted) + QChar(0x2026) : text;
+}
+
+} // namespace
+
 QString numberTooWideText(const QString& text, int width) {
-    // A long text (a paragraph pasted into a cell) is quoted by its start, so
-    // that the reason still fits on the status line.
-    constexpr int quoted = 40;
-    QString shown = text.trimmed();
-    if (shown.size() > quoted) shown = shown.left(quoted) + QChar(0x2026);
-    return QStringLiteral("\"%1\" bu sütuna sığmıyor: en çok %2 karakter yazılabilir.").arg(shown).arg(width);
+    return QStringLiteral("\"%1\" bu sütuna sığmıyor: en çok %2 karakter yazılabilir.")
+        .arg(quoted(text.trimmed()))
+        .arg(width);
+}
+
+QString severalLinesText(const QString& text) {
+    // Quoted on one line: its lines joined by a blank.
+    return QStringLiteral("\"%1\" birden çok satır: bir hücreye tek satır yazılabilir.")
+        .arg(quoted(text.simplified()));
 }
 
 QString preparePaste(const GridColumn& column, QString* value) {

@@ -10,6 +10,8 @@ QString numberRefusedText(const QString& text);
 // The status-line text when a value is longer than its cell's field: a pasted
 // number or year, or any text that would not fit into an open cell editor.
 QString numberTooWideText(const QString& text, int width);
+// The status-line text when a text of several lines would go into a cell.
+QString severalLinesText(const QString& text);
 // Makes a pasted value ready for a cell of the column: a value wider than the
 // field loses its padding first, and a text still too wide is cut to the
 // field. A number or a year is never cut, since that would change the figure: one too

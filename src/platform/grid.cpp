@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 // ---------------------------------------------------------------------------
 
@@ -19,6 +20,24 @@ bool GridCellValidator::acceptable(QChar ch, bool digitsOnly) {
 
 QValidator::State GridCellValidator::validate(QString& input, int& pos) const {
     tooLong_ = QString();
+    lines_ = QString();
+    const auto lineEnd = [](QChar ch) { return ch == QLatin1Char('\n') || ch == QLatin1Char('\r'); };
+    if (const qsizetype ends = std::count_if(input.begin(), input.end(), lineEnd)) {
+        // The editor holds no line end: any there came with what was just put
+        // in, which ends at the cursor.
+        const qsizetype at = std::clamp<qsizetype>(pos, 0, input.size());
+        qsizetype last = 0;
+        if (at >= 2 && QStringView(input).sliced(at - 2, 2) == QLatin1String("\r\n"))
+            last = 2;
+        else if (at >= 1 && lineEnd(input.at(at - 1)))
+            last = 1;
+        if (last != ends) {
+            lines_ = input;
+            return Invalid;
+        }
+        input.remove(at - last, last);
+        pos = int(at - last);
+    }
     for (QChar ch : input)
         if (!acceptable(ch, digitsOnly_)) return Invalid;
     if (maxLength_ > 0 && input.size() > maxLength_) {
@@ -202,7 +221,12 @@ class GridDelegate : public QStyledItemDelegate {
             connect(edit, &QLineEdit::inputRejected, grid_,
                     [grid = grid_, edit, validator, width = col.maxLength] {
                         const QString tooLong = validator->takeTooLong();
-                        if (!tooLong.isNull() && !edit->typing()) emit grid->textTooLong(tooLong, width);
+                        const QString lines = validator->takeLines();
+                        if (edit->typing()) return;
+                        if (!lines.isNull())
+                            emit grid->textHasLines(lines);
+                        else if (!tooLong.isNull())
+                            emit grid->textTooLong(tooLong, width);
                     });
             const Qt::Alignment h = col.alignment ? col.alignment : grid_->dataAlignment_;
             edit->setAlignment(h | Qt::AlignVCenter);

@@ -18,7 +18,10 @@ class GridDelegate;
 // Accepts what a cell may hold: characters of code page 1254 and no control
 // characters; with digitsOnly, only the digits 0 to 9; with a maxLength, no
 // more characters than that. A text too long only by blanks at its ends
-// loses them; any other text too long is refused whole, never cut.
+// loses them; any other text too long is refused whole, never cut. A cell
+// holds one line: the one line end that ends what was just put in (before
+// the cursor: a spreadsheet copies a cell as "125\n") is dropped, and a text
+// with any other line end is refused whole.
 class GridCellValidator : public QValidator {
     Q_OBJECT
   public:
@@ -26,14 +29,16 @@ class GridCellValidator : public QValidator {
         : QValidator(parent), digitsOnly_(digitsOnly), maxLength_(maxLength) {}
     State validate(QString& input, int& pos) const override;
     static bool acceptable(QChar ch, bool digitsOnly);
-    // The text the last validation refused for its length (null when it
-    // refused none); reading it clears it.
+    // The text the last validation refused for its length, or for its lines
+    // (null when it refused none for that); reading it clears it.
     QString takeTooLong() const { return std::exchange(tooLong_, QString()); }
+    QString takeLines() const { return std::exchange(lines_, QString()); }
 
   private:
     bool digitsOnly_;
     int maxLength_;
     mutable QString tooLong_;
+    mutable QString lines_;
 };
 
 // One data column of a grid: the field it shows and how.
@@ -144,6 +149,9 @@ class Grid : public QTableView, public DataServerClient {
     // in the editor when it is committed (the cell keeps its value). A key
     // typed at the field's width does nothing, without this signal.
     void textTooLong(const QString& text, int maxLength);
+    // A text of several lines was refused whole in the same ways (the editor
+    // keeps what it held).
+    void textHasLines(const QString& text);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -140,4 +140,49 @@ inline void expectEveryRouteRefuses(Grid* grid, int row, const QList<TooLongCell
     }
 }
 
+// A spreadsheet copies a cell as its text and a line end. Into the open
+// editor of cell (`row`, `column`), whose field is `width` wide and is field
+// `field` of `rowData`, by every route: such a text goes in without its line
+// end, quietly, and Enter stores it; a text of several lines is refused whole
+// with its message (`status`) and the error tone (`played`), the editor and
+// the row keeping what they held.
+inline void expectOneLineByEveryRoute(Grid* grid, int row, int column, int field, int width,
+                                      const std::function<void(int row, int column)>& goTo,
+                                      const std::function<QString()>& status,
+                                      const QList<QList<Tone>>& played,
+                                      const std::function<QStringList()>& rowData) {
+    for (const EditorRoute& route : editorRoutes()) {
+        const std::pair<const char*, bool> texts[] = {
+            {"125\n", true}, {"125\r\n", true}, {"1\n2", false}, {"125\n\n", false}, {"\n125", false}};
+        for (const auto& [text, oneLine] : texts) {
+            SCOPED_TRACE(std::string(route.name) + ", " + QByteArray(text).toPercentEncoding().toStdString());
+            goTo(row, column);
+            QTest::keyClick(grid, Qt::Key_Return);
+            auto* edit = qobject_cast<QLineEdit*>(grid->cellEditor());
+            ASSERT_NE(edit, nullptr);
+            edit->selectAll();
+            const QString shown = edit->text();
+            const QStringList before = rowData();
+            const QString statusBefore = status();
+            const qsizetype tones = played.size();
+            route.put(edit, QString::fromLatin1(text));
+            if (oneLine) {
+                const QString holds = route.holds(shown, QStringLiteral("125"));
+                EXPECT_EQ(edit->text(), holds);
+                EXPECT_EQ(played.size(), tones);
+                EXPECT_EQ(status(), statusBefore);
+                QTest::keyClick(edit, Qt::Key_Return);
+                EXPECT_EQ(rowData().at(field), holds.leftJustified(width));
+            } else {
+                EXPECT_EQ(edit->text(), shown);
+                EXPECT_EQ(status(), severalLinesText(route.holds(shown, QString::fromLatin1(text))));
+                ASSERT_EQ(played.size(), tones + 1);
+                EXPECT_EQ(played.last(), errorBeepTones());
+                QTest::keyClick(edit, Qt::Key_Return);
+                EXPECT_EQ(rowData(), before);
+            }
+        }
+    }
+}
+
 } // namespace entrytest

@@ -193,6 +193,19 @@ TEST_F(ShellEntryTest, TextLongerThanTheFieldIsRefusedByEveryRouteIntoAnOpenCell
     EXPECT_EQ(tones.recorder.played.size(), refusals + 1);
 }
 
+// A number copied from a spreadsheet cell ("125\n") pastes into an open
+// cell; a text of several lines is refused with a message and a tone.
+TEST_F(ShellEntryTest, OneLineEndEndingAPasteIsDroppedAndSeveralLinesAreRefused) {
+    ToneRecorderGuard tones;
+    talvor::state().aYatMas = {ymRow("1", "traktör", "3", "2500", "7500.00", "8")};
+    ItemEntryWindow* w = openByCommand("YAMASGIR");
+    ASSERT_TRUE(w);
+    expectOneLineByEveryRoute(
+        w->browser(), 1, ItemEntryWindow::Quantity, 2, 11, [w](int row, int column) { goTo(w, row, column); },
+        [this] { return shell->statusMessage(); }, tones.recorder.played,
+        [w] { return w->server()->data()[0]; });
+}
+
 // Typing stops at the field's width as before: the key that would not fit
 // does nothing, without a message or a tone.
 TEST_F(ShellEntryTest, TypingStopsQuietlyAtTheFieldsWidth) {

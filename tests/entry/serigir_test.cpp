@@ -276,6 +276,15 @@ TEST_F(SeriGir, TextLongerThanTheFieldIsRefusedByEveryRouteIntoAnOpenCell) {
     EXPECT_FALSE(win->changed());
 }
 
+TEST_F(SeriGir, OneLineEndEndingAPasteIsDroppedAndSeveralLinesAreRefused) {
+    ToneRecorderGuard tones;
+    SERIGIR_WIN* win = open(series(2));
+    entrytest::expectOneLineByEveryRoute(
+        win->browser(), 1, 3, 2, 12, [win](int row, int column) { goTo(win, row, column); },
+        [this] { return shell->statusMessage(); }, tones.recorder.played,
+        [win] { return win->server()->data()[0]; });
+}
+
 TEST_F(SeriGir, CloseWithoutEditWritesTheCopyBack) {
     state().lNbdHazir = true;
     SERIGIR_WIN* win = open(series(2));

@@ -209,6 +209,46 @@ TEST(GridCellValidator, HoldsTheTextToTheFieldsLengthWithoutCuttingIt) {
     }
 }
 
+// A cell holds one line: the line end that ends what was put in (before the
+// cursor) goes, any other refuses the whole text for its lines.
+TEST(GridCellValidator, DropsTheLineEndThatEndsAPasteAndRefusesSeveralLines) {
+    struct Case {
+        const char* input;
+        int pos;
+        QValidator::State state;
+        const char* after;
+        int posAfter;
+        const char* lines;
+        const char* tooLong;
+    };
+    const Case cases[] = {
+        {"125\n", 4, QValidator::Acceptable, "125", 3, nullptr, nullptr},
+        {"125\r\n", 5, QValidator::Acceptable, "125", 3, nullptr, nullptr},
+        {"125\r", 4, QValidator::Acceptable, "125", 3, nullptr, nullptr},
+        // Put in before what the editor held.
+        {"125\n77", 4, QValidator::Acceptable, "12577", 3, nullptr, nullptr},
+        {"abcdefgh\n", 9, QValidator::Acceptable, "abcdefgh", 8, nullptr, nullptr},
+        {"abcdefghi\r\n", 11, QValidator::Invalid, "abcdefghi", 9, nullptr, "abcdefghi"},
+        {"1\n2", 3, QValidator::Invalid, "1\n2", 3, "1\n2", nullptr},
+        {"125\n\n", 5, QValidator::Invalid, "125\n\n", 5, "125\n\n", nullptr},
+        {"\n125", 4, QValidator::Invalid, "\n125", 4, "\n125", nullptr},
+        {"125\n77", 6, QValidator::Invalid, "125\n77", 6, "125\n77", nullptr},
+    };
+    GridCellValidator v(false, 8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QByteArray(c.input).toPercentEncoding().toStdString());
+        QString input = c.input;
+        int pos = c.pos;
+        EXPECT_EQ(v.validate(input, pos), c.state);
+        if (c.state == QValidator::Acceptable) {
+            EXPECT_EQ(input, c.after);
+            EXPECT_EQ(pos, c.posAfter);
+        }
+        EXPECT_EQ(v.takeLines(), c.lines ? QString(c.lines) : QString());
+        EXPECT_EQ(v.takeTooLong(), c.tooLong ? QString(c.tooLong) : QString());
+    }
+}
+
 TEST_F(GridTest, KeyCommandsRunWhileNoCellIsEdited) {
     int calls = 0;
     grid->addKeyCommand(Qt::Key_Delete, Qt::NoModifier, [&] { ++calls; });
