@@ -57,14 +57,20 @@ QValidator::State GridCellValidator::validate(QString& input, int& pos) const {
 
 namespace {
 
-// The cell editor. Its validator refuses a text longer than the field by
-// whatever way it comes (a key, the clipboard, a drop, an input method); it
-// knows whether the text came from a typed key, which is refused quietly as
-// the key of a full field always was.
+// The cell editor. Its validator refuses a text longer than the field, or of
+// several lines, by whatever way it comes (a key, the clipboard, a drop, an
+// input method); it knows whether the text came from a typed key, which is
+// refused quietly as the key of a full field always was, or from the cell
+// itself, which may hold what the editor would not take.
 class GridCellEdit : public QLineEdit {
   public:
     using QLineEdit::QLineEdit;
-    bool typing() const { return typing_; }
+    bool quiet() const { return typing_ || loading_; }
+    void load(const QString& text) {
+        loading_ = true;
+        setText(text);
+        loading_ = false;
+    }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -75,6 +81,7 @@ class GridCellEdit : public QLineEdit {
 
   private:
     bool typing_ = false;
+    bool loading_ = false;
 };
 
 } // namespace
@@ -222,7 +229,7 @@ class GridDelegate : public QStyledItemDelegate {
                     [grid = grid_, edit, validator, width = col.maxLength] {
                         const QString tooLong = validator->takeTooLong();
                         const QString lines = validator->takeLines();
-                        if (edit->typing()) return;
+                        if (edit->quiet()) return;
                         if (!lines.isNull())
                             emit grid->textHasLines(lines);
                         else if (!tooLong.isNull())
@@ -243,7 +250,10 @@ class GridDelegate : public QStyledItemDelegate {
             const int max =
                 index.column() < grid_->columns_.size() ? grid_->columns_[index.column()].maxLength : 0;
             if (max > 0) text = text.left(max);
-            edit->setText(text);
+            if (auto* cellEdit = dynamic_cast<GridCellEdit*>(edit))
+                cellEdit->load(text);
+            else
+                edit->setText(text);
         }
     }
 

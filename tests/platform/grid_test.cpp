@@ -145,6 +145,27 @@ TEST_F(GridTest, APastedTextLongerThanTheFieldNeverReachesTheCell) {
     }
 }
 
+// A cell that already holds a line end (from a file of other software) opens
+// its editor without a word; a paste into it is refused as several lines.
+TEST_F(GridTest, ACellHoldingALineEndOpensQuietly) {
+    server->goTo(2);
+    server->fieldPut(2, "a\nb");
+    grid->refresh();
+    QSignalSpy lines(grid.get(), &Grid::textHasLines);
+    QSignalSpy tooLong(grid.get(), &Grid::textTooLong);
+    grid->setCurrentIndex(index(1, 1));
+    QTest::keyClick(grid.get(), Qt::Key_Return);
+    QLineEdit* edit = qobject_cast<QLineEdit*>(grid->cellEditor());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(lines.count(), 0);
+    EXPECT_EQ(tooLong.count(), 0);
+    edit->end(false);
+    QGuiApplication::clipboard()->setText("c");
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(lines.count(), 1);
+    EXPECT_EQ(lines.first().at(0).toString(), "a\nbc");
+}
+
 TEST_F(GridTest, YearCellsTakeDigitsOnly) {
     typeInto(2, 0, "2a7");
     EXPECT_EQ(server->data()[2][0], "27");
