@@ -244,16 +244,14 @@ class GridDelegate : public QStyledItemDelegate {
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        // The editor is always one of createEditor's.
+        if (auto* edit = dynamic_cast<GridCellEdit*>(editor)) {
             // Keep the editor within its own rules even if the cell holds more.
             QString text = index.data(Qt::EditRole).toString();
             const int max =
                 index.column() < grid_->columns_.size() ? grid_->columns_[index.column()].maxLength : 0;
             if (max > 0) text = text.left(max);
-            if (auto* cellEdit = dynamic_cast<GridCellEdit*>(edit))
-                cellEdit->load(text);
-            else
-                edit->setText(text);
+            edit->load(text);
         }
     }
 

@@ -108,34 +108,52 @@ struct TooLongCell {
     QString tooLong;
 };
 
+// The editor of cell (`row`, `column`), opened with Enter once `goTo` put
+// the grid's cursor there, all it shows selected; nullptr when none opened.
+inline QLineEdit* openAllSelected(Grid* grid, int row, int column,
+                                  const std::function<void(int row, int column)>& goTo) {
+    goTo(row, column);
+    QTest::keyClick(grid, Qt::Key_Return);
+    auto* edit = qobject_cast<QLineEdit*>(grid->cellEditor());
+    if (edit) edit->selectAll();
+    return edit;
+}
+
+// What was just put into `edit`, which showed `shown`, was refused: the
+// editor keeps what it showed, `status` gives `message`, `played` holds one
+// error tone more than `tones`, and Enter then leaves the row (`rowData`) as
+// it was (`before`).
+inline void expectRefused(QLineEdit* edit, const QString& shown, const QString& message,
+                          const std::function<QString()>& status, const QList<QList<Tone>>& played,
+                          qsizetype tones, const std::function<QStringList()>& rowData,
+                          const QStringList& before) {
+    EXPECT_EQ(edit->text(), shown);
+    EXPECT_EQ(status(), message);
+    ASSERT_EQ(played.size(), tones + 1);
+    EXPECT_EQ(played.last(), errorBeepTones());
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(rowData(), before);
+}
+
 // Puts each cell's text into the open editor of its cell in `row` (the grid's
 // cursor put there by `goTo`) by every route, all the editor showed selected
-// first, and checks the refusal: the editor keeps what it showed, `status`
-// gives the paste command's message, `played` holds one error tone more, and
-// Enter then leaves the row (`rowData`) as it was.
+// first, and checks the refusal with the paste command's message.
 inline void expectEveryRouteRefuses(Grid* grid, int row, const QList<TooLongCell>& cells,
                                     const std::function<void(int row, int column)>& goTo,
                                     const std::function<QString()>& status, const QList<QList<Tone>>& played,
                                     const std::function<QStringList()>& rowData) {
     const QStringList before = rowData();
-    qsizetype refusals = played.size();
     for (const EditorRoute& route : editorRoutes()) {
         for (const TooLongCell& c : cells) {
             SCOPED_TRACE(std::string(route.name) + ", column " + std::to_string(c.column));
             ASSERT_EQ(c.tooLong.size(), c.width + 1);
-            goTo(row, c.column);
-            QTest::keyClick(grid, Qt::Key_Return);
-            auto* edit = qobject_cast<QLineEdit*>(grid->cellEditor());
+            QLineEdit* edit = openAllSelected(grid, row, c.column, goTo);
             ASSERT_NE(edit, nullptr);
-            edit->selectAll();
             const QString shown = edit->text();
+            const qsizetype tones = played.size();
             route.put(edit, c.tooLong);
-            EXPECT_EQ(edit->text(), shown);
-            EXPECT_EQ(status(), numberTooWideText(route.holds(shown, c.tooLong), c.width));
-            ASSERT_EQ(played.size(), ++refusals);
-            EXPECT_EQ(played.last(), errorBeepTones());
-            QTest::keyClick(edit, Qt::Key_Return);
-            EXPECT_EQ(rowData(), before);
+            expectRefused(edit, shown, numberTooWideText(route.holds(shown, c.tooLong), c.width), status,
+                          played, tones, rowData, before);
         }
     }
 }
@@ -156,31 +174,24 @@ inline void expectOneLineByEveryRoute(Grid* grid, int row, int column, int field
             {"125\n", true}, {"125\r\n", true}, {"1\n2", false}, {"125\n\n", false}, {"\n125", false}};
         for (const auto& [text, oneLine] : texts) {
             SCOPED_TRACE(std::string(route.name) + ", " + QByteArray(text).toPercentEncoding().toStdString());
-            goTo(row, column);
-            QTest::keyClick(grid, Qt::Key_Return);
-            auto* edit = qobject_cast<QLineEdit*>(grid->cellEditor());
+            QLineEdit* edit = openAllSelected(grid, row, column, goTo);
             ASSERT_NE(edit, nullptr);
-            edit->selectAll();
             const QString shown = edit->text();
             const QStringList before = rowData();
             const QString statusBefore = status();
             const qsizetype tones = played.size();
             route.put(edit, QString::fromLatin1(text));
-            if (oneLine) {
-                const QString holds = route.holds(shown, QStringLiteral("125"));
-                EXPECT_EQ(edit->text(), holds);
-                EXPECT_EQ(played.size(), tones);
-                EXPECT_EQ(status(), statusBefore);
-                QTest::keyClick(edit, Qt::Key_Return);
-                EXPECT_EQ(rowData().at(field), holds.leftJustified(width));
-            } else {
-                EXPECT_EQ(edit->text(), shown);
-                EXPECT_EQ(status(), severalLinesText(route.holds(shown, QString::fromLatin1(text))));
-                ASSERT_EQ(played.size(), tones + 1);
-                EXPECT_EQ(played.last(), errorBeepTones());
-                QTest::keyClick(edit, Qt::Key_Return);
-                EXPECT_EQ(rowData(), before);
+            if (!oneLine) {
+                expectRefused(edit, shown, severalLinesText(route.holds(shown, QString::fromLatin1(text))),
+                              status, played, tones, rowData, before);
+                continue;
             }
+            const QString holds = route.holds(shown, QStringLiteral("125"));
+            EXPECT_EQ(edit->text(), holds);
+            EXPECT_EQ(played.size(), tones);
+            EXPECT_EQ(status(), statusBefore);
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_EQ(rowData().at(field), holds.leftJustified(width));
         }
     }
 }

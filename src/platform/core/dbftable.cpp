@@ -5,7 +5,6 @@
 #include "savefile.h"
 #include "syserror.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
