@@ -35,7 +35,8 @@ FieldGroup group(std::initializer_list<std::pair<const char*, int>> fields) {
 // the group is not blank (a row whose year was left blank, as a year total's,
 // or cleared, keeps its other fields), each field as stored (spaces of its
 // width where the file lacks it). The records after a group's last row are
-// blank in all its fields and give no row. The rows decode their fields from
+// blank in all its fields and give no row; a NUL byte, which some dBASE
+// programs pad fields with, is a blank. The rows decode their fields from
 // the table's records when asked.
 void loadGroup(DbfTable& table, const FieldGroup& g, ItemTable& rows) {
     QExplicitlySharedDataPointer<ItemRecords> records(new ItemRecords);
@@ -51,7 +52,8 @@ void loadGroup(DbfTable& table, const FieldGroup& g, ItemTable& rows) {
     const QExplicitlySharedDataPointer<const ItemRecords> shared(records.data());
     const char* bytes = records->bytes.constData();
     const auto blank = [](const char* at, int length) {
-        return std::all_of(at, at + length, [](char c) { return c == ' '; });
+        // A blank (0x20) or a NUL: the byte less the blank's bit is zero.
+        return std::all_of(at, at + length, [](char c) { return (c & ~0x20) == 0; });
     };
     rows.reserve(rows.size() + table.recCount());
     for (table.goTop(); !table.eof(); table.skip()) {
@@ -229,20 +231,27 @@ bool readByAnotherTable(const InPlaceGroup& planned, const ItemReaders& readers)
 // gives them, `length` bytes each; `live` as planned): rows into the records
 // in order, the group blanked in the records after the last row. Sets
 // `changed` when a byte changed. Touches nothing but the group's fields, so
-// groups can be written side by side.
+// groups can be written side by side. `nuls`: the records may hold a NUL.
+template <bool nuls>
 void writeInPlace(char* records, qsizetype length, const std::vector<int>& live, InPlaceGroup& group) {
     const ItemTable& rows = *group.group.rows;
     bool changed = false;
     // A field takes `size` bytes padded with spaces to its width, cut at it.
     // Once one field changed the group counts as changed, and the others are
-    // written without a look at what they held.
+    // written without a look at what they held; but for a field holding a NUL
+    // (another program's padding), which keeps its bytes while it reads as
+    // what it is given. A NUL written elsewhere goes as the blank it reads as.
     const auto put = [&changed](char* target, const char* data, qsizetype size, int width) {
-        const size_t n = size_t(std::clamp<qsizetype>(size, 0, width));
-        if (!changed && std::memcmp(target, data, n) == 0 &&
-            std::all_of(target + n, target + width, [](char c) { return c == ' '; }))
+        if ((!changed || (nuls && std::memchr(target, '\0', size_t(width)))) &&
+            DbfTable::readsAs(target, width, data, size))
             return;
-        std::memcpy(target, data, n);
-        std::memset(target + n, ' ', size_t(width) - n);
+        if constexpr (nuls) {
+            DbfTable::putChars(target, width, data, size);
+        } else {
+            const size_t n = size_t(std::clamp<qsizetype>(size, 0, width));
+            std::memcpy(target, data, n);
+            std::memset(target + n, ' ', size_t(width) - n);
+        }
         changed = true;
     };
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -334,6 +343,11 @@ bool writeGroups(const QVarLengthArray<Group, 4>& groups) {
     char* records = inPlace.isEmpty() ? nullptr : table.recordsInPlace();
     if (records) {
         const qsizetype length = table.recordLength();
+        // Whether any field may hold another program's NUL padding, looked
+        // for once rather than field by field.
+        const auto write = std::memchr(records, '\0', size_t(table.recCount() * length))
+                               ? writeInPlace<true>
+                               : writeInPlace<false>;
         // Tens of thousands of rows are written a group a thread: each waits
         // for memory of its own records, side by side. The groups after the
         // first go to threads as far as the system gives them.
@@ -343,14 +357,14 @@ bool writeGroups(const QVarLengthArray<Group, 4>& groups) {
         qsizetype onThreads = 0;
         for (qsizetype i = 1; i < inPlace.size() && rows >= kRowsForThreads; ++i) {
             try {
-                threads.emplace_back([&, i] { writeInPlace(records, length, live, inPlace[i]); });
+                threads.emplace_back([&, i] { write(records, length, live, inPlace[i]); });
             } catch (const std::system_error&) {
                 break;
             }
             onThreads = i;
         }
         for (qsizetype i = 0; i < inPlace.size(); ++i)
-            if (i == 0 || i > onThreads) writeInPlace(records, length, live, inPlace[i]);
+            if (i == 0 || i > onThreads) write(records, length, live, inPlace[i]);
         for (std::thread& t : threads)
             t.join();
         if (std::any_of(inPlace.begin(), inPlace.end(), [](const InPlaceGroup& g) { return g.changed; }))

@@ -181,7 +181,7 @@ QString ItemRow::at(qsizetype i) const {
     }
     const ItemRecords::Field& f = m_records->fields.at(i);
     if (f.offset < 0) return QString(f.width, QLatin1Char(' '));
-    return cp1254::decode(m_records->bytes.constData() + m_at + f.offset, f.length);
+    return cp1254::decodeField(m_records->bytes.constData() + m_at + f.offset, f.length);
 }
 
 void ItemRow::ownTexts() {

@@ -54,7 +54,8 @@ struct ItemRecords : QSharedData {
 };
 
 // One row of an item table: the fixed-width text fields in the data file's
-// field order; a blank field is spaces of its width.
+// field order; a blank field is spaces of its width (a NUL byte another
+// program padded a field with reads as a blank).
 //
 // A row read from a data file keeps only where its record lies and decodes a
 // field (code page 1254) when it is asked for, so that a large file loads

@@ -734,3 +734,138 @@ TEST_F(FonksDbfWriterTest, LoadedRowsSaveTheSameBytesAsTheirTexts) {
                                  << std::mismatch(stored.begin(), stored.end(), texts.begin()).first -
                                         stored.begin();
 }
+
+namespace {
+
+// The file another dBASE program writes for the same records: every field's
+// trailing blanks (and so every blank field) as NUL bytes.
+QByteArray nulPadded(const QByteArray& file) {
+    QByteArray bytes = file;
+    const int records = int((file.size() - 642) / 271);
+    for (int r = 0; r < records; ++r) {
+        int at = 641 + r * 271 + 1;
+        for (const Width& f : kFields) {
+            for (int i = f.width - 1; i >= 0 && bytes[at + i] == ' '; --i)
+                bytes[at + i] = '\0';
+            at += f.width;
+        }
+    }
+    return bytes;
+}
+
+// `file` with the text put into a field of a record (1-based), padded with blanks.
+QByteArray withField(QByteArray file, int record, const char* name, const QString& text) {
+    int at = 641 + (record - 1) * 271 + 1;
+    for (const Width& f : kFields) {
+        if (qstrcmp(f.name, name) == 0) {
+            file.replace(at, f.width, cp1254::encode(text).leftJustified(f.width, ' ', true));
+            return file;
+        }
+        at += f.width;
+    }
+    ADD_FAILURE() << "no field " << name;
+    return file;
+}
+
+QByteArray dated(QByteArray file, QDate date) {
+    file[1] = char(date.year() - 1900);
+    file[2] = char(date.month());
+    file[3] = char(date.day());
+    return file;
+}
+
+} // namespace
+
+// A file whose fields another program padded with NUL bytes loads the rows
+// of the same file padded with blanks: no more rows, no NUL in a text.
+TEST_F(FonksDbfWriterTest, FieldsPaddedWithNulsLoadAsTheirBlanks) {
+    QList<Record> recs = seven();
+    recs[4].remove("YIL3");
+    recs[4].remove("ITEM3");
+    recs[4].remove("TUTAR3");
+    recs.append({{"NO", " 8"}, {"URETIM", "   800"}});
+    recs.append({{"ITEM2", QString::fromUtf8("Yılsız masraf")}});
+    recs.append(Record{});
+    start(recs);
+    auto& s = talvor::state();
+    const QList<QStringList> blanks[] = {talvor::toStringLists(s.aYatMas), talvor::toStringLists(s.aIsMas),
+                                         talvor::toStringLists(s.aIsGel), talvor::toStringLists(s.aSeri)};
+    EXPECT_EQ(blanks[0].size(), 7);
+    EXPECT_EQ(blanks[1].size(), 8);
+    EXPECT_EQ(blanks[2].size(), 6);
+    EXPECT_EQ(blanks[3].size(), 8);
+    s.oVeriDosyasi->close();
+    writeFile(path, nulPadded(fileBytes(recs, QDate(2020, 1, 1))));
+    openFile(path);
+    DBFTOMATS();
+    EXPECT_EQ(talvor::toStringLists(s.aYatMas), blanks[0]);
+    EXPECT_EQ(talvor::toStringLists(s.aIsMas), blanks[1]);
+    EXPECT_EQ(talvor::toStringLists(s.aIsGel), blanks[2]);
+    EXPECT_EQ(talvor::toStringLists(s.aSeri), blanks[3]);
+    // The table layer reads the fields as blanks too.
+    ASSERT_TRUE(s.oVeriDosyasi->goTo(5));
+    EXPECT_EQ(s.oVeriDosyasi->fieldGet("ITEM3"), QString(30, ' '));
+    EXPECT_EQ(s.oVeriDosyasi->fieldGet("ITEM1"), QStringLiteral("Yatirim 5").leftJustified(30));
+}
+
+// Saved, a file padded with NULs keeps the bytes of every field the user did
+// not change, NULs and all, whichever way its rows are written: loaded rows
+// saved where they are, rows the entry windows gave back as texts, rows that
+// need a new record. A changed field is written with blanks.
+TEST_F(FonksDbfWriterTest, FieldsPaddedWithNulsKeepTheirBytesUnlessChanged) {
+    const QByteArray original = nulPadded(fileBytes(seven(), QDate(2020, 1, 1)));
+    path = dir + "/N.TVD";
+    const QDate today(2026, 12, 17);
+    struct Case {
+        const char* name;
+        std::function<void(talvor::TalvorState&)> edit;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {"a field of a loaded row",
+         [](talvor::TalvorState& s) {
+             s.aIsMas[2].set(1, QStringLiteral("Tohum"));
+             s.lIsMasDeg = true;
+         },
+         withField(original, 3, "ITEM2", "Tohum")},
+        {"the rows given back as texts",
+         [](talvor::TalvorState& s) {
+             s.aIsMas = talvor::toItemTable(talvor::toStringLists(s.aIsMas));
+             s.aIsMas[2].set(1, QStringLiteral("Tohum").leftJustified(30));
+             s.lIsMasDeg = true;
+         },
+         withField(original, 3, "ITEM2", "Tohum")},
+        {"a row dropped",
+         [](talvor::TalvorState& s) {
+             s.aIsGel.removeLast();
+             s.lIsGelDeg = true;
+         },
+         withField(withField(withField(original, 7, "YIL3", ""), 7, "ITEM3", ""), 7, "TUTAR3", "")},
+        {"a row added in a record of its own",
+         [](talvor::TalvorState& s) {
+             s.aSeri.append(ItemRow{" 8", "2008    ", "         800"});
+             s.lSeriDeg = true;
+         },
+         original.left(641 + 7 * 271) +
+             recordBytes({{"NO", " 8"}, {"UYIL", "2008"}, {"URETIM", "         800"}}) +
+             QByteArray(1, char(0x1A))},
+    };
+    auto& s = talvor::state();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, original);
+        openFile(path);
+        DBFTOMATS();
+        // Saved unchanged, every group goes back as it was.
+        s.lYatMasDeg = s.lIsMasDeg = s.lIsGelDeg = s.lSeriDeg = true;
+        ASSERT_TRUE(MATSTODBF());
+        EXPECT_EQ(readAll(path), original);
+        c.edit(s);
+        ASSERT_TRUE(MATSTODBF());
+        QByteArray expected = dated(c.expected, today);
+        if (expected.size() != original.size()) expected[4] = char(8);
+        EXPECT_EQ(readAll(path).toHex(), expected.toHex());
+        s.oVeriDosyasi->close();
+        s.oVeriDosyasi.reset();
+    }
+}

@@ -60,3 +60,26 @@ TEST(CodePage1254, ExactEncodingOnlyForTextsTheCodePageHoldsWhole) {
         }
     }
 }
+
+// A text decoded whole is its bytes decoded one by one, whatever its length
+// and wherever its ASCII, high and NUL bytes lie; a field's text reads a NUL
+// as a blank and is otherwise the same.
+TEST(CodePage1254, TextsOfEveryLengthDecodeByteByByte) {
+    const QByteArray kinds[] = {QByteArray("a"), QByteArray("\xDE"), QByteArray(1, '\0'), QByteArray(" ")};
+    for (int length = 0; length <= 24; ++length) {
+        for (int at = 0; at < std::max(length, 1); ++at) {
+            for (const QByteArray& kind : kinds) {
+                QByteArray bytes(length, 'x');
+                if (length > 0) bytes.replace(at, 1, kind);
+                QString one, field;
+                for (char b : bytes) {
+                    one += cp1254::toUnicode(static_cast<unsigned char>(b));
+                    field += b == '\0' ? QChar(' ') : cp1254::toUnicode(static_cast<unsigned char>(b));
+                }
+                SCOPED_TRACE(bytes.toHex().toStdString());
+                EXPECT_EQ(cp1254::decode(bytes.constData(), bytes.size()), one);
+                EXPECT_EQ(cp1254::decodeField(bytes.constData(), bytes.size()), field);
+            }
+        }
+    }
+}

@@ -64,6 +64,13 @@ QByteArray handWritten(bool endMark) {
     return h;
 }
 
+// The header's date as a save on the tests' day (2026-12-17) writes it.
+void savedToday(QByteArray& file) {
+    file[1] = char(126);
+    file[2] = char(12);
+    file[3] = char(17);
+}
+
 class DbfTableTest : public dbfbytes::DbfFileTest {};
 
 } // namespace
@@ -160,9 +167,7 @@ TEST_F(DbfTableTest, CommitKeepsForeignHeaderBytesAndChangesOnlyDateAndCount) {
     ASSERT_TRUE(t.fieldPut("QTY", "7"));
     ASSERT_TRUE(t.commit());
     QByteArray expected = handWritten(false);
-    expected[1] = char(126);
-    expected[2] = char(12);
-    expected[3] = char(17);
+    savedToday(expected);
     expected[4] = char(4);
     expected.append(" KAYISI    7");
     expected.append(char(0x1A));
@@ -188,9 +193,7 @@ TEST_F(DbfTableTest, StrayBytesAfterAFieldNameAreNoDamage) {
     ASSERT_TRUE(t.commit());
     t.close();
     QByteArray expected = bytes;
-    expected[1] = char(126);
-    expected[2] = char(12);
-    expected[3] = char(17);
+    savedToday(expected);
     expected.replace(32 + 2 * 32 + 1 + 1, 6, "AYVA  ");
     EXPECT_EQ(readAll(p).toHex(), expected.toHex());
 }
@@ -536,6 +539,49 @@ TEST_F(DbfTableTest, StoredBytesGoIntoAFieldAsTheyAre) {
     EXPECT_EQ(t.errorString(), QString::fromUtf8("geçerli kayıt yok (dosya sonu)"));
 }
 
+// Some dBASE programs pad character fields with NUL bytes: such a field
+// reads as blanks, writing the text it reads (or the blanks of a blank
+// field) leaves its bytes as they are, and a field written anew gets
+// blanks.
+TEST_F(DbfTableTest, NulsPaddingACharacterFieldReadAsBlanks) {
+    QByteArray bytes = handWritten(true);
+    const int records = 32 + 2 * 32 + 1;
+    bytes.replace(records, 36, QByteArray(" EL\0\0\0\0 12.5*\0\0\0\0\0\0  3.0 \xDE\x45KER\0  0.5", 36));
+    writeAll(path("nul.dbf"), bytes);
+    DbfTable t;
+    ASSERT_TRUE(t.open(path("nul.dbf"))) << t.errorString().toStdString();
+    QStringList read;
+    for (int r = 1; r <= 3; ++r) {
+        t.goTo(r);
+        read << t.fieldGet(1) << t.value(1).toString();
+    }
+    EXPECT_EQ(read, (QStringList{"EL    ", "EL    ", "      ", "      ", QString::fromUtf8("ŞEKER "),
+                                 QString::fromUtf8("ŞEKER ")}));
+    // What the fields read, put back by text or as bytes, changes nothing.
+    const std::pair<int, QByteArray> asBytes[] = {{1, "EL"}, {2, ""}, {2, "      "}, {3, "\xDE\x45KER"}};
+    for (const auto& [r, field] : asBytes) {
+        t.goTo(r);
+        ASSERT_TRUE(t.fieldPut(1, t.fieldGet(1).trimmed()));
+        ASSERT_TRUE(t.fieldPutBytes(1, field.constData(), field.size()));
+    }
+    EXPECT_FALSE(t.isModified());
+    EXPECT_TRUE(t.commit());
+    EXPECT_EQ(readAll(path("nul.dbf")), bytes);
+    // A change is written with blanks; the other records keep their NULs.
+    t.goTo(1);
+    ASSERT_TRUE(t.fieldPut(1, "ELMA"));
+    t.goTo(3);
+    ASSERT_TRUE(t.fieldPutBytes(1, "A\0B\0", 4));
+    EXPECT_EQ(t.fieldGet(1), "A B   ");
+    ASSERT_TRUE(t.commit());
+    t.close();
+    QByteArray expected = bytes;
+    savedToday(expected);
+    expected.replace(records + 1, 6, "ELMA  ");
+    expected.replace(records + 2 * 12 + 1, 6, "A B   ");
+    EXPECT_EQ(readAll(path("nul.dbf")).toHex(), expected.toHex());
+}
+
 // Bytes taken from the records as they were loaded go back unchanged where
 // the field still holds them, and are written where the field changed since.
 TEST_F(DbfTableTest, LoadedBytesPutBackAfterAChangeRestoreTheField) {
@@ -605,10 +651,12 @@ TEST_F(DbfTableTest, RecordsChangedInPlaceStaySharedAndAreSaved) {
     records = t.recordsInPlace();
     std::memcpy(records + t.fieldOffset(1), "ELMA  ", 6);
     ASSERT_TRUE(t.commit()); // not told of the change: nothing to write
-    EXPECT_EQ(readAll(path("T.DBF")).mid(32 + 2 * 32 + 1), QByteArray(" KIRAZ  12.5*ARMUT   3.0 \xDE\x45KER   0.5\x1A"));
+    EXPECT_EQ(readAll(path("T.DBF")).mid(32 + 2 * 32 + 1),
+              QByteArray(" KIRAZ  12.5*ARMUT   3.0 \xDE\x45KER   0.5\x1A"));
     t.changedInPlace();
     ASSERT_TRUE(t.commit());
-    EXPECT_EQ(readAll(path("T.DBF")).mid(32 + 2 * 32 + 1), QByteArray(" ELMA   12.5*ARMUT   3.0 \xDE\x45KER   0.5\x1A"));
+    EXPECT_EQ(readAll(path("T.DBF")).mid(32 + 2 * 32 + 1),
+              QByteArray(" ELMA   12.5*ARMUT   3.0 \xDE\x45KER   0.5\x1A"));
     DbfTable readOnly;
     ASSERT_TRUE(readOnly.open(path("T.DBF"), DbfTable::OpenMode::ReadOnly));
     EXPECT_EQ(readOnly.recordsInPlace(), nullptr);

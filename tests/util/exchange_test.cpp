@@ -360,6 +360,40 @@ TEST_F(Exchange, AppendDbMatchesFieldsByName) {
     EXPECT_EQ(rows->size(), 4);
 }
 
+// A table whose character fields another program padded with NUL bytes
+// reads as blanks, through a table server and into an array server.
+TEST_F(Exchange, NulsPaddingATablesFieldsReadAsBlanks) {
+    const QString file = path("NUL.DBF");
+    ASSERT_TRUE(DBSERVER::DBCREATE(file, {{"NAME", "C", 5, 0}, {"OK", "L", 1, 0}}));
+    {
+        DBSERVER t(file, false, false);
+        for (const char* n : {"one", "", "three"}) {
+            ASSERT_TRUE(t.APPEND());
+            ASSERT_TRUE(t.FIELDPUT("NAME", QString::fromLatin1(n)));
+            ASSERT_TRUE(t.FIELDPUT("OK", true));
+        }
+        ASSERT_TRUE(t.CLOSE());
+    }
+    QByteArray bytes = readAll(file);
+    ASSERT_EQ(bytes.size(), 32 + 2 * 32 + 1 + 3 * 7 + 1);
+    bytes.replace(97, 21, QByteArray(" one\0\0T \0\0\0\0\0T three T", 21));
+    write(file, bytes);
+    {
+        DBSERVER t(file, true, true);
+        ASSERT_TRUE(t.GOTOP());
+        EXPECT_EQ(t.FIELDGET("NAME"), QVariant("one  "));
+        ASSERT_TRUE(t.SKIP());
+        EXPECT_EQ(t.FIELDGET("NAME"), QVariant("     "));
+    }
+    auto rows = std::make_shared<RowList>();
+    ARRAYSERVER s({{"NAME", "C", 5, 0}}, rows);
+    ASSERT_TRUE(s.APPENDDB(file));
+    ASSERT_EQ(rows->size(), 3);
+    EXPECT_EQ(*rows->at(0), RowData{"one  "});
+    EXPECT_EQ(*rows->at(1), RowData{"     "});
+    EXPECT_EQ(*rows->at(2), RowData{"three"});
+}
+
 // Memo fields go into a table and its dBASE III memo file beside it, and
 // come back whole.
 TEST_F(Exchange, MemoFieldsGoThroughTablesWhole) {

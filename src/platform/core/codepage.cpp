@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -70,15 +71,51 @@ const Reverse& reverse() {
 
 struct Forward {
     std::array<char16_t, 256> chars{};
+    std::array<char16_t, 256> fieldChars{}; // a NUL as a blank
     Forward() {
         for (int b = 0; b < 256; ++b)
             chars[b] = mapByte(static_cast<unsigned char>(b));
+        fieldChars = chars;
+        fieldChars[0] = u' ';
     }
 };
 
 const Forward& forward() {
     static const Forward f;
     return f;
+}
+
+// The bytes decoded; with `field`, a NUL as a blank.
+template <bool field> QString decodeBytes(const char* data, qsizetype size) {
+    if (size <= 0) return QString();
+    QString out(size, Qt::Uninitialized);
+    const auto* __restrict from = reinterpret_cast<const unsigned char*>(data);
+    auto* __restrict to = reinterpret_cast<char16_t*>(out.data());
+    // ASCII bytes are their own characters: widened whole, without the table
+    // (in a field, unless a NUL is among them). Looked at eight at a time: a
+    // high bit set in `all` is a byte of 0x80 or more, one in `nul` a NUL.
+    constexpr quint64 kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    quint64 all = 0, nul = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 eight;
+        std::memcpy(&eight, from + i, 8);
+        all |= eight;
+        if constexpr (field) nul |= (eight - kOnes) & ~eight & kHighs;
+    }
+    for (; i < size; ++i) {
+        all |= from[i];
+        if constexpr (field) nul |= from[i] == 0 ? kHighs : 0;
+    }
+    if (!(all & kHighs) && !nul) {
+        for (qsizetype k = 0; k < size; ++k)
+            to[k] = from[k];
+        return out;
+    }
+    const auto& table = field ? forward().fieldChars : forward().chars;
+    for (qsizetype k = 0; k < size; ++k)
+        to[k] = table[from[k]];
+    return out;
 }
 
 // The byte of the character at `i`, '?' where the code page has none; a
@@ -106,23 +143,11 @@ int fromUnicode(QChar ch) {
 }
 
 QString decode(const char* data, qsizetype size) {
-    if (size <= 0) return QString();
-    QString out(size, Qt::Uninitialized);
-    const auto* __restrict from = reinterpret_cast<const unsigned char*>(data);
-    auto* __restrict to = reinterpret_cast<char16_t*>(out.data());
-    // ASCII bytes are their own characters: widened whole, without the table.
-    unsigned char all = 0;
-    for (qsizetype i = 0; i < size; ++i)
-        all |= from[i];
-    if (all < 0x80) {
-        for (qsizetype i = 0; i < size; ++i)
-            to[i] = from[i];
-        return out;
-    }
-    const auto& table = forward().chars;
-    for (qsizetype i = 0; i < size; ++i)
-        to[i] = table[from[i]];
-    return out;
+    return decodeBytes<false>(data, size);
+}
+
+QString decodeField(const char* data, qsizetype size) {
+    return decodeBytes<true>(data, size);
 }
 
 QString decode(const QByteArray& bytes) {

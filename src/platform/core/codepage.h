@@ -20,6 +20,9 @@ inline bool contains(QChar ch) {
 
 QString decode(const QByteArray& bytes);
 QString decode(const char* data, qsizetype size);
+// The text of a character field of a dBASE table: as decode(), but that a
+// NUL byte, which some dBASE programs pad fields with, reads as a blank.
+QString decodeField(const char* data, qsizetype size);
 // Encodes into `out` (room for `room` bytes) and returns the number of bytes
 // written; text beyond the room is left out.
 qsizetype encodeInto(const QString& text, char* out, qsizetype room);

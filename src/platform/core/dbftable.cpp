@@ -647,11 +647,29 @@ int DbfTable::fieldOffset(int pos) const {
     return m_offsets[pos - 1];
 }
 
+bool DbfTable::readsAsBlanks(const char* field, qsizetype width, const char* data, size_t n) {
+    const auto blankOrNul = [](char c) { return c == ' ' || c == '\0'; };
+    for (size_t i = 0; i < size_t(width); ++i) {
+        const char want = i < n ? data[i] : ' ';
+        if (field[i] != want && !(blankOrNul(field[i]) && blankOrNul(want))) return false;
+    }
+    return true;
+}
+
+void DbfTable::putChars(char* field, qsizetype width, const char* data, qsizetype size) {
+    const size_t n = size_t(std::clamp<qsizetype>(size, 0, width));
+    std::memmove(field, data, n);
+    std::replace(field, field + n, '\0', ' ');
+    std::memset(field + n, ' ', size_t(width) - n);
+}
+
 QString DbfTable::fieldGet(int pos) const {
     const char* data = fieldData(pos);
     if (!data) return {};
-    if (m_fields[pos - 1].type == 'M') return cp1254::decode(memoText(m_recno, pos));
-    return cp1254::decode(data, m_fields[pos - 1].length);
+    const DbfField& f = m_fields[pos - 1];
+    if (f.type == 'M') return cp1254::decode(memoText(m_recno, pos));
+    if (f.type == 'C') return cp1254::decodeField(data, f.length);
+    return cp1254::decode(data, f.length);
 }
 
 QString DbfTable::fieldGet(const QString& name) const {
@@ -695,7 +713,9 @@ bool DbfTable::fieldPut(int pos, const QString& text) {
         char field[256];
         const qsizetype n = cp1254::encodeInto(text, field, f.length);
         std::memset(field + n, ' ', size_t(f.length - n));
-        if (std::memcmp(now, field, size_t(f.length)) != 0) {
+        const bool same = f.type == 'C' ? readsAs(now, f.length, field, f.length)
+                                        : std::memcmp(now, field, size_t(f.length)) == 0;
+        if (!same) {
             std::memcpy(writableRecord(m_recno) + m_offsets[pos - 1], field, size_t(f.length));
             m_modified = true;
             markWritten(pos);
@@ -726,20 +746,14 @@ bool DbfTable::fieldPutBytes(int pos, const char* data, qsizetype size) {
         return fieldPut(pos, cp1254::decode(data, size));
     if (!m_open) return fail(QStringLiteral("tablo açık değil"));
     if (eof()) return fail(QStringLiteral("geçerli kayıt yok (dosya sonu)"));
-    const size_t width = size_t(m_fields[pos - 1].length);
-    const size_t n = std::min(size_t(std::max<qsizetype>(size, 0)), width);
+    const qsizetype width = m_fields[pos - 1].length;
     // Compared before written, so that an unchanged record is not copied
     // away from the loaded rows that share it; the field's own bytes need
     // no comparison.
     const char* now = record(m_recno) + m_offsets[pos - 1];
-    if ((data == now && size_t(size) == width) || holdsAsCopied(pos, data, size)) return true;
-    bool same = std::memcmp(now, data, n) == 0;
-    for (size_t i = n; same && i < width; ++i)
-        same = now[i] == ' ';
-    if (same) return true;
-    char* target = writableRecord(m_recno) + m_offsets[pos - 1];
-    std::memmove(target, data, n);
-    std::memset(target + n, ' ', width - n);
+    if ((data == now && size == width) || holdsAsCopied(pos, data, size)) return true;
+    if (readsAs(now, width, data, size)) return true;
+    putChars(writableRecord(m_recno) + m_offsets[pos - 1], width, data, size);
     m_modified = true;
     markWritten(pos);
     return true;

@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -40,8 +42,12 @@ struct DbfField {
 // is refused when the memo file was changed in its place since the table
 // read it. writeCopy() writes the live texts only.
 //
-// Text goes through code page 1254. Records marked deleted are hidden from
-// goTop() and skip(); recCount() counts them.
+// Text goes through code page 1254. Some dBASE programs pad character fields
+// with NUL bytes in place of blanks: in a character field a NUL reads as the
+// blank it stands for, so a field of NULs is a blank one, and writing the text
+// a field reads leaves its bytes as they are (a field written anew gets
+// blanks). Records marked deleted are hidden from goTop() and skip();
+// recCount() counts them.
 class DbfTable {
   public:
     // ReadOnly: shared, the file opened for reading only; commit() refuses.
@@ -106,9 +112,9 @@ class DbfTable {
     // Moves to record n (deleted or not); out of range goes to end of file.
     bool goTo(int n);
 
-    // The field's text of the current record as stored (width of the field),
-    // the whole text of a memo field, or an empty text at end of file or for
-    // an unknown field.
+    // The field's text of the current record as stored (width of the field;
+    // in a character field a NUL reads as a blank), the whole text of a memo
+    // field, or an empty text at end of file or for an unknown field.
     QString fieldGet(int pos) const;
     QString fieldGet(const QString& name) const;
     // The stored bytes of a field of the current record (fieldLength() of
@@ -140,7 +146,8 @@ class DbfTable {
     // bool, M text.
     QVariant value(int pos) const;
     // Writes a field of the current record: C text is padded with spaces on
-    // the right and cut to the width; N is right-justified, and a number wider
+    // the right and cut to the width (a field that already reads as that text
+    // is left as it is); N is right-justified, and a number wider
     // than the field is refused (false, errorString() says so, nothing
     // written), as is infinity or not-a-number given to putValue(); D takes a
     // date or YYYYMMDD text; L takes T/F; M keeps the text whole (not one with
@@ -149,7 +156,8 @@ class DbfTable {
     bool fieldPut(int pos, const QString& text);
     bool fieldPut(const QString& name, const QString& text);
     // Writes stored bytes (code page 1254, as fieldData() gives them) into a
-    // character field as they are, padded with spaces or cut to the width;
+    // character field as they are, padded with spaces or cut to the width
+    // (NULs as blanks; a field that already reads as them is left as it is);
     // other fields take them as the text they decode to. Results as fieldPut().
     bool fieldPutBytes(int pos, const char* data, qsizetype size);
     bool putValue(int pos, const QVariant& value);
@@ -174,10 +182,28 @@ class DbfTable {
     bool deleteRecord();
     bool recall();
 
+    // Whether a character field of `width` bytes at `field` reads as `size`
+    // bytes at `data` padded with blanks (cut to the width): the same bytes,
+    // but that a NUL and a blank are alike (cp1254::decodeField).
+    static bool readsAs(const char* field, qsizetype width, const char* data, qsizetype size) {
+        const size_t n = size_t(std::clamp<qsizetype>(size, 0, width));
+        // The same bytes, padded with blanks: most fields are told by that.
+        if (std::memcmp(field, data, n) == 0 &&
+            std::all_of(field + n, field + width, [](char c) { return c == ' '; }))
+            return true;
+        return readsAsBlanks(field, width, data, n);
+    }
+    // Puts `size` bytes at `data` (they may lie in the field) into a character
+    // field of `width` bytes, padded with blanks and cut to the width; a NUL
+    // among them is written as the blank it reads as.
+    static void putChars(char* field, qsizetype width, const char* data, qsizetype size);
+
     // The date written into the header of a changed table; tests fix it.
     static void setClock(std::function<QDate()> clock);
 
   private:
+    // readsAs() where the bytes differ: alike but for NULs and blanks.
+    static bool readsAsBlanks(const char* field, qsizetype width, const char* data, size_t n);
     bool fail(const QString& message);
     bool readTable();
     bool loadMemo();
