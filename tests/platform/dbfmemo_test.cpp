@@ -746,6 +746,60 @@ TEST_F(DbfMemoTest, AMemoFileChangedInItsPlaceSinceTheOpenIsNeverMixedIntoASave)
     }
 }
 
+// A copy whose memo file would be the memo file of the table copied (t.bak
+// and t take t.dbt) or of another table beside it (u.bak and u take u.dbt)
+// would leave that table reading other texts: it is refused before anything
+// is written, as is a table made over another's memo file, and a table made
+// or copied under a name its memo file name links to, before the table is
+// there.
+TEST_F(DbfMemoTest, ACopyNeverTakesTheMemoFileOfTheTableOrOfAnother) {
+    const QByteArray tMemo = memoFileOf({"alpha-111", "beta-222", "gamma-333"});
+    const QByteArray uMemo = memoFileOf({"delta-444", "omega-555", "sigma-666"});
+    writeAll(path("t.dbf"), threeTextTable());
+    writeAll(path("t.dbt"), tMemo);
+    writeAll(path("u.dbf"), threeTextTable());
+    writeAll(path("u.dbt"), uMemo);
+    ASSERT_TRUE(QFile::link(path("l.dbf"), path("l.dbt")));
+    const QStringList before = entries();
+    const QString own = "t.dbt kopyalanan tablonun not (memo) dosyası: kopya başka bir adla kaydedilmeli";
+    const QString other = "u.dbt başka bir tablonun (u.dbf) not (memo) dosyası: başka bir ad seçilmeli";
+    const QString link = "tablo kendi not (memo) dosyası olamaz (l.dbt)";
+    const std::pair<const char*, QString> copies[] = {
+        {"t.bak", own}, {"t", own}, {"u.bak", other}, {"u", other}, {"l.dbf", link}};
+    DbfTable t;
+    ASSERT_TRUE(t.open(path("t.dbf"))) << t.errorString().toStdString();
+    const QList<DbfField> fields = {{"NAME", 'C', 6, 0}, {"NOTE", 'M', 10, 0}};
+    for (const auto& [name, error] : copies) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(t.writeCopy(path(name)));
+        EXPECT_EQ(t.errorString(), error);
+        if (error != own) {
+            QString why;
+            EXPECT_FALSE(DbfTable::create(path(name), fields, &why));
+            EXPECT_EQ(why, error);
+        }
+        EXPECT_EQ(entries(), before);
+    }
+    t.close();
+    EXPECT_EQ(readAll(path("t.dbt")), tMemo);
+    EXPECT_EQ(readAll(path("u.dbt")), uMemo);
+    EXPECT_TRUE(QFileInfo(path("l.dbt")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(path("l.dbf")));
+    // A copy under a name of its own takes the texts with it.
+    ASSERT_TRUE(t.open(path("t.dbf")));
+    ASSERT_TRUE(t.writeCopy(path("v.dbf"))) << t.errorString().toStdString();
+    for (const char* name : {"t.dbf", "u.dbf", "v.dbf"}) {
+        DbfTable again;
+        ASSERT_TRUE(again.open(path(name))) << name;
+        QStringList notes;
+        for (again.goTop(); !again.eof(); again.skip())
+            notes << again.fieldGet("NOTE");
+        const QStringList texts = qstrcmp(name, "u.dbf") ? QStringList{"alpha-111", "beta-222", "gamma-333"}
+                                                         : QStringList{"delta-444", "omega-555", "sigma-666"};
+        EXPECT_EQ(notes, texts) << name;
+    }
+}
+
 // A memo table whose memo file would be the table itself (a table named
 // ".dbt", in any case, or a memo name that links to the table) is refused
 // when made, copied or opened, and nothing is written.

@@ -506,6 +506,25 @@ TEST_F(Exchange, AMemoTableIsNeverNamedAsItsOwnMemoFile) {
     EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
+// A copy into a new table whose memo file would be another table's (u.bak
+// beside u.dbf takes u.dbt) is refused: the other table keeps its texts.
+TEST_F(Exchange, ACopyNeverTakesTheMemoFileOfAnotherTable) {
+    const QList<FieldSpec> structure = {{"NAME", "C", 5, 0}, {"NOTE", "M", 0, 0}};
+    ARRAYSERVER first(structure, makeRows({{"ab   ", "Kuyu"}, {"xyz  ", "Ağıl"}}));
+    ASSERT_TRUE(first.COPYDB(path("u.dbf")));
+    const QByteArray table = readAll(path("u.dbf")), memo = readAll(path("u.dbt"));
+    ARRAYSERVER second(structure, makeRows({{"cd   ", "Sera"}}));
+    for (const char* name : {"u.bak", "u"}) {
+        QString error;
+        EXPECT_FALSE(DBSERVER::DBCREATE(path(name), structure, &error)) << name;
+        EXPECT_EQ(error, "u.dbt başka bir tablonun (u.dbf) not (memo) dosyası: başka bir ad seçilmeli");
+        EXPECT_FALSE(second.COPYDB(path(name))) << name;
+    }
+    EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"u.dbf", "u.dbt"}));
+    EXPECT_EQ(readAll(path("u.dbf")), table);
+    EXPECT_EQ(readAll(path("u.dbt")), memo);
+}
+
 // A table of a memo-less structure stays a plain dBASE III table: no memo
 // file, the version byte 0x03.
 TEST_F(Exchange, TablesWithoutMemoFieldsHaveNoMemoFile) {

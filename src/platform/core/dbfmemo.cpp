@@ -76,6 +76,27 @@ int openFile(const QString& path, struct stat* st, bool* noFile, QString* why) {
     return fd;
 }
 
+// The name a file goes by once its links are followed (even to where nothing
+// is yet), in its folder's own name: two names of one file give the same.
+QString finalName(const QString& path) {
+    const QFileInfo info(linkTarget(path));
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
+}
+
+// Whether the file at `path` is a dBASE table with memo fields (dBASE III or
+// IV): another program's table counts as much as ours.
+bool isMemoTable(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    unsigned char version = 0;
+    const bool table = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::pread(fd, &version, 1, 0) == 1 &&
+                       (version == 0x83 || version == 0x8B);
+    ::close(fd);
+    return table;
+}
+
 } // namespace
 
 DbfMemo::Stamp DbfMemo::stampOf(const struct stat& st) {
@@ -128,17 +149,48 @@ QString DbfMemo::find(const QString& tablePath) {
     return {};
 }
 
+bool DbfMemo::sameFile(const QString& a, const QString& b) {
+    if (finalName(a) == finalName(b)) return true;
+    struct stat first {
+    }, second{};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 bool DbfMemo::isTheTable(const QString& tablePath, const QString& memoPath) {
-    if (QFileInfo(memoPath).absoluteFilePath() == QFileInfo(tablePath).absoluteFilePath()) return true;
-    struct stat table {
-    }, memo{};
-    return ::stat(QFile::encodeName(tablePath).constData(), &table) == 0 &&
-           ::stat(QFile::encodeName(memoPath).constData(), &memo) == 0 && table.st_dev == memo.st_dev &&
-           table.st_ino == memo.st_ino;
+    // A link from the memo file's name to the table's counts even before the
+    // table is there: the table would be written over its texts.
+    return sameFile(tablePath, memoPath);
 }
 
 QString DbfMemo::isTheTableText(const QString& memoPath) {
     return QStringLiteral("tablo kendi not (memo) dosyası olamaz (%1)").arg(QFileInfo(memoPath).fileName());
+}
+
+QString DbfMemo::otherTable(const QString& tablePath, const QString& memoPath) {
+    // The tables whose memo file name has the memo file's stem: "u", "u.dbf",
+    // "u.bak" ... for "u.dbt" (any letter case: find() says which take it).
+    const QFileInfo memo(memoPath);
+    const QString name = memo.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QDir folder(memo.absolutePath());
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& entry : entries) {
+        const qsizetype d = entry.lastIndexOf(QLatin1Char('.'));
+        if ((d > 0 ? entry.left(d) : entry).compare(stem, Qt::CaseInsensitive) != 0) continue;
+        const QString other = folder.filePath(entry);
+        if (sameFile(other, memoPath) || sameFile(other, tablePath) || !isMemoTable(other)) continue;
+        const QString its = find(other);
+        if (!its.isEmpty() && sameFile(its, memoPath)) return entry;
+    }
+    return {};
+}
+
+QString DbfMemo::otherTableText(const QString& memoPath, const QString& table) {
+    return QStringLiteral("%1 başka bir tablonun (%2) not (memo) dosyası: başka bir ad seçilmeli")
+        .arg(QFileInfo(memoPath).fileName(), table);
 }
 
 qint64 DbfMemo::blockOf(const char* field) {
@@ -411,6 +463,15 @@ qint64 DbfMemo::add(const QByteArray& text) {
     m_added.append(QByteArray(qsizetype((block + blocks) * kBlock - m_size) - m_added.size(), '\0'));
     m_texts.insert_or_assign(block * kBlock, text);
     return block;
+}
+
+bool DbfMemo::isThisFile(const QString& path) const {
+    if (m_path.isEmpty()) return false;
+    if (sameFile(path, m_path)) return true;
+    struct stat named {
+    }, held{};
+    return m_fd >= 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0 &&
+           ::fstat(m_fd, &held) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
 bool DbfMemo::holdsTexts(qint64 offset, const char* data, qint64 size) const {

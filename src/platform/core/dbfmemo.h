@@ -52,6 +52,15 @@ class DbfMemo {
     // the same file under another (a link). The error to give then.
     static bool isTheTable(const QString& tablePath, const QString& memoPath);
     static QString isTheTableText(const QString& memoPath);
+    // Whether two names are one file: the same name once links are followed
+    // (even to where nothing is yet), or the same file under two names.
+    static bool sameFile(const QString& a, const QString& b);
+    // Another table whose memo file is at `memoPath`: a dBASE table with memo
+    // fields beside it, other than the one at `tablePath`, that takes it as
+    // its memo file. Empty when there is none. A table created or copied with
+    // that memo file would write over the other's texts; the error to give.
+    static QString otherTable(const QString& tablePath, const QString& memoPath);
+    static QString otherTableText(const QString& memoPath, const QString& table);
 
     // The block number in a memo field's bytes: 0 for an empty memo (blanks,
     // or NULs some programs leave), -1 when the bytes are no number.
@@ -83,6 +92,8 @@ class DbfMemo {
     // first, or 0 when the file would outgrow the block numbers.
     qint64 add(const QByteArray& text);
     bool hasAdded() const { return !m_added.isEmpty(); }
+    // Whether `path` is this memo file: its name, or the file read.
+    bool isThisFile(const QString& path) const;
 
     // Whether the file read is still as it was read (or last written by
     // save()): a table saved beside a file changed in its place would name

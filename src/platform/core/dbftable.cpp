@@ -176,8 +176,11 @@ bool DbfTable::create(const QString& path, const QList<DbfField>& fields, QStrin
     }
     const QString found = DbfMemo::find(path);
     const QString memoPath = found.isEmpty() ? DbfMemo::fileName(path) : found;
-    // A table named as its own memo file would be written over by its texts.
+    // A table named as its own memo file would be written over by its texts,
+    // and another table's memo file would lose them.
     if (DbfMemo::isTheTable(path, memoPath)) return refuse(DbfMemo::isTheTableText(memoPath));
+    if (const QString other = DbfMemo::otherTable(path, memoPath); !other.isEmpty())
+        return refuse(DbfMemo::otherTableText(memoPath, other));
     // Both files are written, flushed and checked before either is put in
     // place, so that one that cannot be written leaves both as they were.
     PreparedSave newTable, newMemo;
@@ -540,6 +543,14 @@ bool DbfTable::writeCopy(const QString& path) {
     DbfMemo memo;
     if (!memo.openForCopy(path, &why)) return fail(why);
     if (DbfMemo::isTheTable(path, memo.path())) return fail(DbfMemo::isTheTableText(memo.path()));
+    // Written over the table's own memo file, or another table's, the copy
+    // would leave that table naming blocks of other texts.
+    if (m_memo.isThisFile(memo.path()))
+        return fail(
+            QStringLiteral("%1 kopyalanan tablonun not (memo) dosyası: kopya başka bir adla kaydedilmeli")
+                .arg(QFileInfo(memo.path()).fileName()));
+    if (const QString other = DbfMemo::otherTable(path, memo.path()); !other.isEmpty())
+        return fail(DbfMemo::otherTableText(memo.path(), other));
     QByteArray records = m_records;
     for (int r = 1; r <= m_count; ++r) {
         for (int i = 0; i < m_fields.size(); ++i) {

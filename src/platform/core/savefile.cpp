@@ -29,16 +29,7 @@ SaveOutcome fail(QString* why, const QString& text, SaveOutcome outcome = SaveOu
 // when it points nowhere yet, so a dangling link gets its file), else the name
 // itself.
 QString targetOf(const QString& path, SaveLinks links) {
-    if (links == SaveLinks::Replace) return path;
-    QString target = path;
-    for (int depth = 0; depth < 40; ++depth) {
-        const QFileInfo info(target);
-        if (!info.isSymLink()) break;
-        const QString next = info.symLinkTarget();
-        if (next.isEmpty()) break;
-        target = next;
-    }
-    return target;
+    return links == SaveLinks::Replace ? path : linkTarget(path);
 }
 
 // A new file beside the target, under a name no one else has; -1 with errno.
@@ -62,6 +53,18 @@ int createTemporary(const QString& target, QByteArray& tempName) {
 }
 
 } // namespace
+
+QString linkTarget(const QString& path) {
+    QString target = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        const QFileInfo info(target);
+        if (!info.isSymLink()) break;
+        const QString next = info.symLinkTarget();
+        if (next.isEmpty()) break;
+        target = next;
+    }
+    return target;
+}
 
 void ignoreFileSizeSignal() {
     // Only the default action (ending the process) is replaced; a handler

@@ -18,6 +18,10 @@ enum class SaveLinks {
     Replace,
 };
 
+// The name a save that follows links writes: the end of the chain of links
+// under `path`, even when it points nowhere yet (`path` itself for no link).
+QString linkTarget(const QString& path);
+
 // Writes the whole file through a temporary file in the same folder, flushed to
 // disk and renamed over the old one. Every step is checked: the writes (a full
 // disk, the file-size limit), the flush to disk and the close; the rename
