@@ -679,25 +679,32 @@ void rewriteInPlace(const QString& path, const QByteArray& bytes) {
 
 // Another program writes another memo file into the open table's memo file
 // where it is: the save refuses before it writes anything, and says why. One
-// that puts another file under the name (a rename) or deletes it is no
-// concern: the save writes what the table holds.
+// that puts another file under the name (a rename) or deletes it leaves the
+// table without its texts: every save, whatever it changed, writes the memo
+// file again from the file read.
 TEST_F(DbfMemoTest, AMemoFileChangedInItsPlaceSinceTheOpenIsNeverMixedIntoASave) {
     const QByteArray ours = memoFileOf({"alpha-111", "beta-222", "gamma-333"});
     enum How { InPlace, Renamed, Deleted };
+    enum Change { Text, Name, Appended };
     struct Case {
         const char* label;
         How how;
-        QByteArray other;        // what is written there
-        bool textChanged = true; // else a name
+        QByteArray other; // what is written there
+        Change change = Text;
     };
+    const QByteArray renamed = memoFileOf({"delta-444", "omega-555", "sigma-666"});
     const QList<Case> cases = {
         {"the same layout, in place", InPlace, memoFileOf({"delta-444", "omega-555", "sigma-666"})},
         {"a longer one, in place", InPlace,
          memoFileOf({"delta-444", QByteArray(700, 'o'), "sigma-666", "tau-777"})},
         {"a shorter one, in place", InPlace, memoFileOf({"delta-444"})},
-        {"a shorter one, in place, a name changed", InPlace, memoFileOf({"delta-444"}), false},
-        {"a file renamed over it", Renamed, memoFileOf({"delta-444", "omega-555", "sigma-666"})},
+        {"a shorter one, in place, a name changed", InPlace, memoFileOf({"delta-444"}), Name},
+        {"a file renamed over it", Renamed, renamed},
+        {"a file renamed over it, a name changed", Renamed, renamed, Name},
+        {"a file renamed over it, a record appended", Renamed, renamed, Appended},
         {"deleted", Deleted, QByteArray()},
+        {"deleted, a name changed", Deleted, QByteArray(), Name},
+        {"deleted, a record appended", Deleted, QByteArray(), Appended},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -719,8 +726,12 @@ TEST_F(DbfMemoTest, AMemoFileChangedInItsPlaceSinceTheOpenIsNeverMixedIntoASave)
             break;
         }
         ASSERT_TRUE(t.goTo(1));
-        ASSERT_TRUE(c.textChanged ? t.fieldPut("NOTE", "alpha-changed") : t.fieldPut("NAME", "BIRINC"));
-        const QString first = c.textChanged ? "alpha-changed" : "alpha-111";
+        if (c.change == Appended)
+            ASSERT_TRUE(t.append() && t.fieldPut("NAME", "DORT"));
+        else
+            ASSERT_TRUE(c.change == Text ? t.fieldPut("NOTE", "alpha-changed")
+                                         : t.fieldPut("NAME", "BIRINC"));
+        const QString first = c.change == Text ? "alpha-changed" : "alpha-111";
         if (c.how == InPlace) {
             EXPECT_FALSE(t.commit());
             EXPECT_EQ(t.errorString(),
@@ -739,10 +750,22 @@ TEST_F(DbfMemoTest, AMemoFileChangedInItsPlaceSinceTheOpenIsNeverMixedIntoASave)
         t.close();
         DbfTable again;
         ASSERT_TRUE(again.open(path("m.dbf"))) << again.errorString().toStdString();
-        QStringList notes;
-        for (again.goTop(); !again.eof(); again.skip())
+        QStringList names, notes;
+        for (again.goTop(); !again.eof(); again.skip()) {
+            names << again.fieldGet("NAME");
             notes << again.fieldGet("NOTE");
-        EXPECT_EQ(notes, (QStringList{first, "beta-222", "gamma-333"}));
+        }
+        QStringList expected{first, "beta-222", "gamma-333"};
+        if (c.change == Appended) expected << QString();
+        EXPECT_EQ(notes, expected);
+        EXPECT_EQ(names.first(), c.change == Name ? "BIRINC" : "BIR   ");
+        EXPECT_EQ(names.size(), c.change == Appended ? 4 : 3);
+        // The next save finds the memo file it wrote in place.
+        again.close();
+        ASSERT_TRUE(again.open(path("m.dbf")));
+        ASSERT_TRUE(again.goTo(2));
+        ASSERT_TRUE(again.fieldPut("NAME", "IKINCI"));
+        ASSERT_TRUE(again.commit()) << again.errorString().toStdString();
     }
 }
 

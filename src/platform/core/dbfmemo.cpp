@@ -474,6 +474,17 @@ bool DbfMemo::isThisFile(const QString& path) const {
            ::fstat(m_fd, &held) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
+bool DbfMemo::needsSave() const {
+    if (hasAdded() || m_new) return true;
+    if (m_fd < 0) return false;
+    struct stat named {
+    }, held{};
+    // Should the file read be out of reach, unchanged() says why.
+    if (::fstat(m_fd, &held) != 0) return false;
+    if (::stat(QFile::encodeName(m_path).constData(), &named) != 0) return true;
+    return named.st_dev != held.st_dev || named.st_ino != held.st_ino;
+}
+
 bool DbfMemo::holdsTexts(qint64 offset, const char* data, qint64 size) const {
     auto it = m_texts.upper_bound(offset);
     if (it != m_texts.begin()) --it;

@@ -21,8 +21,9 @@ struct stat;
 // copies it from the file read at open (never holding it whole) and puts the
 // added blocks after it. A file changed in its place since then (by another
 // program writing into it) is not copied: the save is refused, so that no
-// table ever names texts that are no longer there. A file replaced under
-// its name or deleted is no concern: the copy is made from the file read.
+// table ever names texts that are no longer there. A file deleted or replaced
+// under its name since is written again from the file read by every save of
+// the table (see needsSave), so that the table on disk always has its texts.
 class DbfMemo {
   public:
     // What an open found at a block a record names.
@@ -94,6 +95,10 @@ class DbfMemo {
     bool hasAdded() const { return !m_added.isEmpty(); }
     // Whether `path` is this memo file: its name, or the file read.
     bool isThisFile(const QString& path) const;
+    // Whether a save of the table must write the memo file: blocks were
+    // added, or the name no longer refers to the file read (deleted, or
+    // another file renamed into its place).
+    bool needsSave() const;
 
     // Whether the file read is still as it was read (or last written by
     // save()): a table saved beside a file changed in its place would name

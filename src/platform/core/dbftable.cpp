@@ -510,7 +510,7 @@ bool DbfTable::commit() {
     // or new, finds every text it names.
     if (!placePendingMemos()) return false;
     QString why;
-    if (m_memo.isOpen() && !(m_memo.hasAdded() ? m_memo.save(&why) : m_memo.unchanged(&why)))
+    if (m_memo.isOpen() && !(m_memo.needsSave() ? m_memo.save(&why) : m_memo.unchanged(&why)))
         return fail(why);
     stampDate(m_header);
     writeU32(m_header, 4, quint32(m_count));
