@@ -176,6 +176,7 @@ void ItemEntryWindow::POSTINIT() {
     connect(g, &Grid::textTooLong, this,
             [this](const QString& text, int width) { refuse(numberTooWideText(text, width)); });
     connect(g, &Grid::textHasLines, this, [this](const QString& text) { refuse(severalLinesText(text)); });
+    connect(g, &Grid::textHasTabs, this, [this](const QString& text) { refuse(severalCellsText(text)); });
     g->addKeyCommand(Qt::Key_Delete, Qt::NoModifier, [this] { FDELETE(); });
     // The window's own keys win over the cell editor's line-editing keys.
     g->setKeysOverEditor({QKeySequence(Qt::CTRL | Qt::Key_H), QKeySequence(Qt::CTRL | Qt::Key_T)});

@@ -65,6 +65,8 @@ SERIGIR_WIN::SERIGIR_WIN(QWidget* owner) : QWidget(owner) {
             [this](const QString& text, int width) { refuse(numberTooWideText(text, width)); });
     connect(m_browser, &Grid::textHasLines, this,
             [this](const QString& text) { refuse(severalLinesText(text)); });
+    connect(m_browser, &Grid::textHasTabs, this,
+            [this](const QString& text) { refuse(severalCellsText(text)); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 5, 6, 5);
     layout->addWidget(m_browser);

@@ -34,6 +34,12 @@ QString severalLinesText(const QString& text) {
         .arg(quoted(text.simplified()));
 }
 
+QString severalCellsText(const QString& text) {
+    // Quoted on one line: its cells joined by a blank.
+    return QStringLiteral("\"%1\" birden çok hücre: bir hücreye tek hücre yapıştırılabilir.")
+        .arg(quoted(text.simplified()));
+}
+
 QString preparePaste(const GridColumn& column, QString* value) {
     QString& v = *value;
     const bool tooWide = column.maxLength > 0 && v.size() > column.maxLength;

@@ -12,6 +12,9 @@ QString numberRefusedText(const QString& text);
 QString numberTooWideText(const QString& text, int width);
 // The status-line text when a text of several lines would go into a cell.
 QString severalLinesText(const QString& text);
+// The status-line text when a text with a tab (several cells of a spreadsheet
+// row) would go into a cell.
+QString severalCellsText(const QString& text);
 // Makes a pasted value ready for a cell of the column: a value wider than the
 // field loses its padding first, and a text still too wide is cut to the
 // field. A number or a year is never cut, since that would change the figure: one too

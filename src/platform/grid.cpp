@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -18,27 +19,69 @@ bool GridCellValidator::acceptable(QChar ch, bool digitsOnly) {
     return cp1254::contains(ch);
 }
 
+void GridCellValidator::hold(const QString& text, int from, int to) {
+    held_ = true;
+    heldText_ = text;
+    heldFrom_ = std::clamp<int>(std::min(from, to), 0, int(text.size()));
+    heldTo_ = std::clamp<int>(std::max(from, to), heldFrom_, int(text.size()));
+    heldBefore_.insert(text);
+}
+
 QValidator::State GridCellValidator::validate(QString& input, int& pos) const {
     tooLong_ = QString();
     lines_ = QString();
+    tabs_ = QString();
+    // A text the editor held is its own, whatever it holds: unchanged, or
+    // brought back by undo or redo.
+    if (held_ && heldBefore_.contains(input)) return Acceptable;
+    // What was put in: [begin, end) of the input. Only that is checked; an
+    // editor that told nothing had every character put in, ending at the
+    // cursor.
+    qsizetype begin = 0, end = input.size();
+    qsizetype at = std::clamp<qsizetype>(pos, 0, input.size());
+    if (held_) {
+        const qsizetype kept = heldText_.size() - heldTo_;
+        if (input.size() >= heldFrom_ + kept && input.startsWith(QStringView(heldText_).first(heldFrom_)) &&
+            input.endsWith(QStringView(heldText_).sliced(heldTo_))) {
+            begin = heldFrom_;
+            end = input.size() - kept;
+        } else {
+            // Changed elsewhere than in place of the selection: what differs
+            // between the text held and the new one.
+            const qsizetype most = std::min(heldText_.size(), input.size());
+            while (begin < most && heldText_.at(begin) == input.at(begin))
+                ++begin;
+            qsizetype same = 0;
+            while (same < most - begin &&
+                   heldText_.at(heldText_.size() - 1 - same) == input.at(input.size() - 1 - same))
+                ++same;
+            end = input.size() - same;
+        }
+        at = end;
+    }
     const auto lineEnd = [](QChar ch) { return ch == QLatin1Char('\n') || ch == QLatin1Char('\r'); };
-    if (const qsizetype ends = std::count_if(input.begin(), input.end(), lineEnd)) {
-        // The editor holds no line end: any there came with what was just put
-        // in, which ends at the cursor.
-        const qsizetype at = std::clamp<qsizetype>(pos, 0, input.size());
-        qsizetype last = 0;
-        if (at >= 2 && QStringView(input).sliced(at - 2, 2) == QLatin1String("\r\n"))
+    const QStringView put = QStringView(input).sliced(begin, end - begin);
+    qsizetype last = 0;
+    if (const qsizetype ends = std::count_if(put.begin(), put.end(), lineEnd)) {
+        if (at - begin >= 2 && QStringView(input).sliced(at - 2, 2) == QLatin1String("\r\n"))
             last = 2;
-        else if (at >= 1 && lineEnd(input.at(at - 1)))
+        else if (at - begin >= 1 && lineEnd(input.at(at - 1)))
             last = 1;
         if (last != ends) {
             lines_ = input;
             return Invalid;
         }
-        input.remove(at - last, last);
-        pos = int(at - last);
     }
-    for (QChar ch : input)
+    if (put.contains(QLatin1Char('\t'))) {
+        tabs_ = input;
+        return Invalid;
+    }
+    if (last > 0) {
+        input.remove(at - last, last);
+        end -= last;
+        pos = int(pos >= at ? pos - last : std::min<qsizetype>(pos, at - last));
+    }
+    for (QChar ch : QStringView(input).sliced(begin, end - begin))
         if (!acceptable(ch, digitsOnly_)) return Invalid;
     if (maxLength_ > 0 && input.size() > maxLength_) {
         const QString trimmed = input.trimmed();
@@ -57,17 +100,34 @@ QValidator::State GridCellValidator::validate(QString& input, int& pos) const {
 
 namespace {
 
-// The cell editor. Its validator refuses a text longer than the field, or of
-// several lines, by whatever way it comes (a key, the clipboard, a drop, an
-// input method); it knows whether the text came from a typed key, which is
-// refused quietly as the key of a full field always was, or from the cell
-// itself, which may hold what the editor would not take.
+// The cell editor. Its validator refuses a text longer than the field, of
+// several lines or with a tab, by whatever way it comes (a key, the
+// clipboard, a drop, an input method); it knows whether the text came from a
+// typed key, which is refused quietly as the key of a full field always was,
+// or from the cell itself, which may hold what the editor would not take.
+// The validator is kept told what the editor holds: Qt signals a change
+// after validating it, so while a change is validated the validator knows
+// the text before it, and checks only what was put in.
 class GridCellEdit : public QLineEdit {
   public:
-    using QLineEdit::QLineEdit;
+    explicit GridCellEdit(QWidget* parent) : QLineEdit(parent) {
+        const auto tell = [this] { hold(); };
+        connect(this, &QLineEdit::textChanged, this, tell);
+        connect(this, &QLineEdit::selectionChanged, this, tell);
+        connect(this, &QLineEdit::cursorPositionChanged, this, tell);
+    }
+    // Tells nothing once its own members are gone (the line editor's parts
+    // go after them).
+    ~GridCellEdit() override { disconnect(this, nullptr, this, nullptr); }
+    void useValidator(GridCellValidator* validator) {
+        validator_ = validator;
+        setValidator(validator);
+    }
     bool quiet() const { return typing_ || loading_; }
     void load(const QString& text) {
         loading_ = true;
+        // The cell's text is the editor's own, whatever it holds.
+        if (validator_) validator_->hold(text, int(text.size()), int(text.size()));
         setText(text);
         loading_ = false;
     }
@@ -78,10 +138,28 @@ class GridCellEdit : public QLineEdit {
         QLineEdit::keyPressEvent(event);
         typing_ = false;
     }
+    void inputMethodEvent(QInputMethodEvent* event) override {
+        // The line editor moves its cursor past a committed text before it
+        // validates it: the validator keeps the state before the event.
+        composing_ = true;
+        QLineEdit::inputMethodEvent(event);
+        composing_ = false;
+        hold();
+    }
 
   private:
+    void hold() {
+        if (!validator_ || composing_) return;
+        if (hasSelectedText())
+            validator_->hold(text(), selectionStart(), selectionEnd());
+        else
+            validator_->hold(text(), cursorPosition(), cursorPosition());
+    }
+
+    QPointer<GridCellValidator> validator_;
     bool typing_ = false;
     bool loading_ = false;
+    bool composing_ = false;
 };
 
 } // namespace
@@ -224,14 +302,17 @@ class GridDelegate : public QStyledItemDelegate {
             // The validator holds the editor to the field's length: a length
             // limit of the line editor would cut a longer pasted text.
             auto* validator = new GridCellValidator(col.digitsOnly, col.maxLength, edit);
-            edit->setValidator(validator);
+            edit->useValidator(validator);
             connect(edit, &QLineEdit::inputRejected, grid_,
                     [grid = grid_, edit, validator, width = col.maxLength] {
                         const QString tooLong = validator->takeTooLong();
                         const QString lines = validator->takeLines();
+                        const QString tabs = validator->takeTabs();
                         if (edit->quiet()) return;
                         if (!lines.isNull())
                             emit grid->textHasLines(lines);
+                        else if (!tabs.isNull())
+                            emit grid->textHasTabs(tabs);
                         else if (!tooLong.isNull())
                             emit grid->textTooLong(tooLong, width);
                     });

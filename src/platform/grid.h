@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QTableView>
 #include <QValidator>
 #include <functional>
@@ -19,9 +20,16 @@ class GridDelegate;
 // characters; with digitsOnly, only the digits 0 to 9; with a maxLength, no
 // more characters than that. A text too long only by blanks at its ends
 // loses them; any other text too long is refused whole, never cut. A cell
-// holds one line: the one line end that ends what was just put in (before
-// the cursor: a spreadsheet copies a cell as "125\n") is dropped, and a text
-// with any other line end is refused whole.
+// holds one line: the one line end that ends what was just put in (a
+// spreadsheet copies a cell as "125\n") is dropped, and a text with any other
+// line end, or with a tab (a spreadsheet row of several cells), is refused
+// whole.
+//
+// An editor that tells the validator what it holds (hold) has only what is
+// put into it checked: the rest is the cell's own, which may hold a line end
+// from a file of other software, and a text the editor held since it opened
+// is taken back as it is (undo, redo). Told nothing, the validator takes what
+// ends at the cursor as what was put in, and checks every character.
 class GridCellValidator : public QValidator {
     Q_OBJECT
   public:
@@ -29,16 +37,28 @@ class GridCellValidator : public QValidator {
         : QValidator(parent), digitsOnly_(digitsOnly), maxLength_(maxLength) {}
     State validate(QString& input, int& pos) const override;
     static bool acceptable(QChar ch, bool digitsOnly);
-    // The text the last validation refused for its length, or for its lines
-    // (null when it refused none for that); reading it clears it.
+    // The editor holds `text` with [from, to) selected (from == to: the
+    // cursor there, nothing selected). The next text to validate is this one
+    // changed by what was put in place of the selection.
+    void hold(const QString& text, int from, int to);
+    // The text the last validation refused for its length, its lines or its
+    // tabs (null when it refused none for that); reading it clears it.
     QString takeTooLong() const { return std::exchange(tooLong_, QString()); }
     QString takeLines() const { return std::exchange(lines_, QString()); }
+    QString takeTabs() const { return std::exchange(tabs_, QString()); }
 
   private:
     bool digitsOnly_;
     int maxLength_;
+    bool held_ = false;
+    QString heldText_;
+    int heldFrom_ = 0;
+    int heldTo_ = 0;
+    // Every text the editor held since it opened.
+    QSet<QString> heldBefore_;
     mutable QString tooLong_;
     mutable QString lines_;
+    mutable QString tabs_;
 };
 
 // One data column of a grid: the field it shows and how.
@@ -152,6 +172,9 @@ class Grid : public QTableView, public DataServerClient {
     // A text of several lines was refused whole in the same ways (the editor
     // keeps what it held).
     void textHasLines(const QString& text);
+    // A text holding a tab (cells of a spreadsheet row) was refused whole in
+    // the same ways.
+    void textHasTabs(const QString& text);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -28,6 +28,9 @@ struct EditorRoute {
     // it selected: a drop and a middle click insert where the pointer is (here
     // the left edge), the others replace the selection.
     std::function<QString(const QString& shown, const QString& text)> holds;
+    // The same when the editor held `shown` with the cursor at its end and
+    // nothing selected.
+    std::function<QString(const QString& shown, const QString& text)> holdsAfterEnd;
 };
 
 inline QString replacesSelection(const QString&, const QString& text) {
@@ -35,6 +38,9 @@ inline QString replacesSelection(const QString&, const QString& text) {
 }
 inline QString insertsAtTheLeftEdge(const QString& shown, const QString& text) {
     return text + shown;
+}
+inline QString insertsAtTheCursor(const QString& shown, const QString& text) {
+    return shown + text;
 }
 
 // The routes this platform can drive: a middle click pastes the selection
@@ -46,13 +52,13 @@ inline QList<EditorRoute> editorRoutes() {
              QGuiApplication::clipboard()->setText(text);
              QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
          },
-         replacesSelection},
+         replacesSelection, insertsAtTheCursor},
         {"Shift+Insert",
          [](QLineEdit* edit, const QString& text) {
              QGuiApplication::clipboard()->setText(text);
              QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
          },
-         replacesSelection},
+         replacesSelection, insertsAtTheCursor},
         {"context menu paste",
          [](QLineEdit* edit, const QString& text) {
              QGuiApplication::clipboard()->setText(text);
@@ -67,7 +73,7 @@ inline QList<EditorRoute> editorRoutes() {
              ASSERT_TRUE(paste->isEnabled());
              paste->trigger();
          },
-         replacesSelection},
+         replacesSelection, insertsAtTheCursor},
         {"drop",
          [](QLineEdit* edit, const QString& text) {
              QMimeData data;
@@ -81,14 +87,14 @@ inline QList<EditorRoute> editorRoutes() {
              QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
              QCoreApplication::sendEvent(edit, &drop);
          },
-         insertsAtTheLeftEdge},
+         insertsAtTheLeftEdge, insertsAtTheLeftEdge},
         {"input method commit",
          [](QLineEdit* edit, const QString& text) {
              QInputMethodEvent commit;
              commit.setCommitString(text);
              QCoreApplication::sendEvent(edit, &commit);
          },
-         replacesSelection},
+         replacesSelection, insertsAtTheCursor},
     };
     if (QGuiApplication::clipboard()->supportsSelection())
         routes.append({"middle click",
@@ -97,7 +103,7 @@ inline QList<EditorRoute> editorRoutes() {
                            QTest::mouseClick(edit, Qt::MiddleButton, Qt::NoModifier,
                                              QPoint(1, edit->height() / 2));
                        },
-                       insertsAtTheLeftEdge});
+                       insertsAtTheLeftEdge, insertsAtTheLeftEdge});
     return routes;
 }
 
@@ -193,6 +199,78 @@ inline void expectOneLineByEveryRoute(Grid* grid, int row, int column, int field
             QTest::keyClick(edit, Qt::Key_Return);
             EXPECT_EQ(rowData().at(field), holds.leftJustified(width));
         }
+    }
+}
+
+// Into the open editor of cell (`row`, `column`), by every route, all it
+// showed selected first: a text with a tab (cells of a spreadsheet row, with
+// or without the line end that ends the row) is refused whole with its
+// message (`status`) and the error tone (`played`), the editor and the row
+// keeping what they held.
+inline void expectSeveralCellsRefusedByEveryRoute(Grid* grid, int row, int column,
+                                                  const std::function<void(int row, int column)>& goTo,
+                                                  const std::function<QString()>& status,
+                                                  const QList<QList<Tone>>& played,
+                                                  const std::function<QStringList()>& rowData) {
+    const QStringList before = rowData();
+    for (const EditorRoute& route : editorRoutes()) {
+        for (const QString& text : {QStringLiteral("125\t"), QStringLiteral("125\t250\n")}) {
+            SCOPED_TRACE(std::string(route.name) + ", " + text.toUtf8().toPercentEncoding().toStdString());
+            QLineEdit* edit = openAllSelected(grid, row, column, goTo);
+            ASSERT_NE(edit, nullptr);
+            const QString shown = edit->text();
+            const qsizetype tones = played.size();
+            route.put(edit, text);
+            expectRefused(edit, shown, severalCellsText(route.holds(shown, text)), status, played, tones,
+                          rowData, before);
+        }
+    }
+}
+
+// A cell that holds a line end (from a file of other software): `own` is
+// written into cell (`row`, `column`) of the grid's server before its editor
+// opens. By every route, that editor refuses a text of several lines put in
+// place of all it shows, with the message and the tone, the editor and the
+// row keeping what they held; and takes a one-line text put in at its end
+// quietly, Enter storing it after the cell's own text.
+inline void expectACellsOwnLineEndKeptByEveryRoute(Grid* grid, int row, int column, const QString& own,
+                                                   const std::function<void(int row, int column)>& goTo,
+                                                   const std::function<QString()>& status,
+                                                   const QList<QList<Tone>>& played,
+                                                   const std::function<QStringList()>& rowData) {
+    const GridColumn* col = grid->column(column);
+    ASSERT_NE(col, nullptr);
+    const int field = col->fieldPos - 1;
+    const auto holdOwn = [&] {
+        goTo(row, column);
+        grid->server()->fieldPut(col->fieldPos, own);
+        return rowData();
+    };
+    for (const EditorRoute& route : editorRoutes()) {
+        SCOPED_TRACE(route.name);
+        const QStringList before = holdOwn();
+        QLineEdit* edit = openAllSelected(grid, row, column, goTo);
+        ASSERT_NE(edit, nullptr);
+        ASSERT_EQ(edit->text(), own);
+        qsizetype tones = played.size();
+        const QString lines = QStringLiteral("12\n5");
+        route.put(edit, lines);
+        expectRefused(edit, own, severalLinesText(route.holds(own, lines)), status, played, tones, rowData,
+                      before);
+
+        holdOwn();
+        edit = openAllSelected(grid, row, column, goTo);
+        ASSERT_NE(edit, nullptr);
+        edit->end(false);
+        const QString statusBefore = status();
+        tones = played.size();
+        const QString holds = route.holdsAfterEnd(own, QStringLiteral("7"));
+        route.put(edit, QStringLiteral("7"));
+        EXPECT_EQ(edit->text(), holds);
+        EXPECT_EQ(status(), statusBefore);
+        EXPECT_EQ(played.size(), tones);
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(rowData().at(field), holds.leftJustified(col->maxLength));
     }
 }
 

@@ -206,6 +206,35 @@ TEST_F(ShellEntryTest, OneLineEndEndingAPasteIsDroppedAndSeveralLinesAreRefused)
         [w] { return w->server()->data()[0]; });
 }
 
+// A cell that already holds a line end (from a file of other software) keeps
+// it: only what is put in is refused for its lines.
+TEST_F(ShellEntryTest, ACellHoldingALineEndRefusesSeveralLinesAndTakesOneQuietly) {
+    ToneRecorderGuard tones;
+    talvor::state().aYatMas = {ymRow("1", "traktör", "3", "2500", "7500.00", "8")};
+    ItemEntryWindow* w = openByCommand("YAMASGIR");
+    ASSERT_TRUE(w);
+    expectACellsOwnLineEndKeptByEveryRoute(
+        w->browser(), 1, ItemEntryWindow::Item, "traktör\nçift",
+        [w](int row, int column) { goTo(w, row, column); }, [this] { return shell->statusMessage(); },
+        tones.recorder.played, [w] { return w->server()->data()[0]; });
+}
+
+// The cells of a spreadsheet row (tab between them) are refused with a
+// message and a tone, in a number cell as in a text cell.
+TEST_F(ShellEntryTest, SeveralCellsOfASpreadsheetRowAreRefused) {
+    ToneRecorderGuard tones;
+    talvor::state().aYatMas = {ymRow("1", "traktör", "3", "2500", "7500.00", "8")};
+    ItemEntryWindow* w = openByCommand("YAMASGIR");
+    ASSERT_TRUE(w);
+    for (int column : {ItemEntryWindow::Quantity, ItemEntryWindow::Item}) {
+        SCOPED_TRACE(column);
+        expectSeveralCellsRefusedByEveryRoute(
+            w->browser(), 1, column, [w](int row, int column) { goTo(w, row, column); },
+            [this] { return shell->statusMessage(); }, tones.recorder.played,
+            [w] { return w->server()->data()[0]; });
+    }
+}
+
 // Typing stops at the field's width as before: the key that would not fit
 // does nothing, without a message or a tone.
 TEST_F(ShellEntryTest, TypingStopsQuietlyAtTheFieldsWidth) {

@@ -285,6 +285,25 @@ TEST_F(SeriGir, OneLineEndEndingAPasteIsDroppedAndSeveralLinesAreRefused) {
         [win] { return win->server()->data()[0]; });
 }
 
+TEST_F(SeriGir, ACellHoldingALineEndRefusesSeveralLinesAndTakesOneQuietly) {
+    ToneRecorderGuard tones;
+    SERIGIR_WIN* win = open(series(2));
+    entrytest::expectACellsOwnLineEndKeptByEveryRoute(
+        win->browser(), 1, 2, QStringLiteral("2001\n02"),
+        [win](int row, int column) { goTo(win, row, column); }, [this] { return shell->statusMessage(); },
+        tones.recorder.played, [win] { return win->server()->data()[0]; });
+}
+
+TEST_F(SeriGir, SeveralCellsOfASpreadsheetRowAreRefused) {
+    ToneRecorderGuard tones;
+    SERIGIR_WIN* win = open(series(2));
+    entrytest::expectSeveralCellsRefusedByEveryRoute(
+        win->browser(), 1, 3, [win](int row, int column) { goTo(win, row, column); },
+        [this] { return shell->statusMessage(); }, tones.recorder.played,
+        [win] { return win->server()->data()[0]; });
+    EXPECT_FALSE(win->changed());
+}
+
 TEST_F(SeriGir, CloseWithoutEditWritesTheCopyBack) {
     state().lNbdHazir = true;
     SERIGIR_WIN* win = open(series(2));

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -45,6 +46,12 @@ class GridTest : public ::testing::Test {
             QWidget* target = grid->cellEditor() ? grid->cellEditor() : grid.get();
             QTest::keyClick(target, ch.toLatin1());
         }
+    }
+    // Opens the editor of a cell with Enter, as a user does; nullptr when none opened.
+    QLineEdit* openEditor(int row, int col) {
+        grid->setCurrentIndex(index(row, col));
+        QTest::keyClick(grid.get(), Qt::Key_Return);
+        return qobject_cast<QLineEdit*>(grid->cellEditor());
     }
     void typeInto(int row, int col, const QString& text) {
         grid->setCurrentIndex(index(row, col));
@@ -113,7 +120,8 @@ TEST_F(GridTest, TheEditorTakesNoMoreThanTheFieldWidth) {
 
 // A pasted text longer than the field is refused whole, never cut; also when
 // the editor started on a value it would not let anyone type (a year with a
-// letter, from a file): then the commit refuses it, and the editor stays open.
+// letter, from a file): the editor keeps that value, and Enter leaves it in
+// the cell.
 TEST_F(GridTest, APastedTextLongerThanTheFieldNeverReachesTheCell) {
     server->goTo(1);
     server->fieldPut(1, "x");
@@ -122,48 +130,124 @@ TEST_F(GridTest, APastedTextLongerThanTheFieldNeverReachesTheCell) {
         int row, col;
         const char* pasted;
         const char* kept;
-        bool refusedAtCommit;
-    } cases[] = {{1, 1, "abcdefghi", "gübre   ", false}, {0, 0, "2024", "x ", true}};
+    } cases[] = {{1, 1, "abcdefghi", "gübre   "}, {0, 0, "2024", "x "}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pasted);
         QSignalSpy tooLong(grid.get(), &Grid::textTooLong);
-        grid->setCurrentIndex(index(c.row, c.col));
-        QTest::keyClick(grid.get(), Qt::Key_Return);
-        QLineEdit* edit = qobject_cast<QLineEdit*>(grid->cellEditor());
+        QLineEdit* edit = openEditor(c.row, c.col);
         ASSERT_NE(edit, nullptr);
         edit->selectAll();
         QGuiApplication::clipboard()->setText(c.pasted);
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-        ASSERT_GE(tooLong.count(), 1);
+        ASSERT_EQ(tooLong.count(), 1);
         EXPECT_EQ(tooLong.first().at(0).toString(), c.pasted);
         EXPECT_EQ(tooLong.first().at(1).toInt(), grid->column(c.col + 1)->maxLength);
+        EXPECT_EQ(edit->text(), QString(c.kept).trimmed());
         QTest::keyClick(edit, Qt::Key_Return);
         EXPECT_EQ(server->data()[c.row][c.col], c.kept);
-        EXPECT_EQ(grid->isEditing(), c.refusedAtCommit);
-        EXPECT_EQ(grid->settleEdit(), !c.refusedAtCommit);
-        EXPECT_EQ(server->data()[c.row][c.col], c.kept);
+        EXPECT_FALSE(grid->isEditing());
+        EXPECT_EQ(tooLong.count(), 1);
     }
 }
 
 // A cell that already holds a line end (from a file of other software) opens
-// its editor without a word; a paste into it is refused as several lines.
+// its editor without a word and is left as any other; only what is put into
+// it is checked: a one-line text goes in quietly, several lines are refused
+// and the editor keeps what it held.
 TEST_F(GridTest, ACellHoldingALineEndOpensQuietly) {
     server->goTo(2);
     server->fieldPut(2, "a\nb");
     grid->refresh();
     QSignalSpy lines(grid.get(), &Grid::textHasLines);
     QSignalSpy tooLong(grid.get(), &Grid::textTooLong);
-    grid->setCurrentIndex(index(1, 1));
-    QTest::keyClick(grid.get(), Qt::Key_Return);
-    QLineEdit* edit = qobject_cast<QLineEdit*>(grid->cellEditor());
+    QLineEdit* edit = openEditor(1, 1);
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(lines.count(), 0);
     EXPECT_EQ(tooLong.count(), 0);
+    EXPECT_TRUE(edit->hasAcceptableInput());
+
+    edit->selectAll();
+    QGuiApplication::clipboard()->setText("12\n5");
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "a\nb");
+    ASSERT_EQ(lines.count(), 1);
+    EXPECT_EQ(lines.first().at(0).toString(), "12\n5");
+
     edit->end(false);
     QGuiApplication::clipboard()->setText("c");
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-    ASSERT_EQ(lines.count(), 1);
-    EXPECT_EQ(lines.first().at(0).toString(), "a\nbc");
+    EXPECT_EQ(edit->text(), "a\nbc");
+    EXPECT_EQ(lines.count(), 1);
+    EXPECT_EQ(tooLong.count(), 0);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(server->data()[1][1], "a\nbc    ");
+}
+
+// Undo brings back the cell's own line end, whether the cursor moves or not;
+// a paste after it is still refused, the editor keeping what it held.
+TEST_F(GridTest, UndoInACellHoldingALineEndKeepsRefusingSeveralLines) {
+    server->goTo(2);
+    server->fieldPut(2, "a\nb");
+    grid->refresh();
+    const struct {
+        const char* name;
+        std::function<void(QLineEdit*)> select;
+        const char* deleted;
+    } cases[] = {{"all", [](QLineEdit* edit) { edit->selectAll(); }, ""},
+                 {"the line end", [](QLineEdit* edit) { edit->setCursorPosition(1); }, "ab"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy lines(grid.get(), &Grid::textHasLines);
+        QLineEdit* edit = openEditor(1, 1);
+        ASSERT_NE(edit, nullptr);
+        c.select(edit);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        ASSERT_EQ(edit->text(), c.deleted);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), "a\nb");
+        edit->selectAll();
+        QGuiApplication::clipboard()->setText("1\n2");
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), "a\nb");
+        EXPECT_EQ(lines.count(), 1);
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(server->data()[1][1], "a\nb     ");
+    }
+}
+
+// A text with a tab is cells of a spreadsheet row: refused whole, with its
+// own signal; one with several lines as well is refused for its lines.
+TEST_F(GridTest, APastedTextWithATabIsRefused) {
+    const struct {
+        const char* pasted;
+        const char* tabs;
+        const char* lines;
+    } cases[] = {{"125\t", "125\t", nullptr},
+                 {"125\t250\n", "125\t250\n", nullptr},
+                 {"\t", "\t", nullptr},
+                 {"1\t2\n3\t4\n", nullptr, "1\t2\n3\t4\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QByteArray(c.pasted).toPercentEncoding().toStdString());
+        QSignalSpy tabs(grid.get(), &Grid::textHasTabs);
+        QSignalSpy lines(grid.get(), &Grid::textHasLines);
+        QLineEdit* edit = openEditor(1, 1);
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QGuiApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), "gübre");
+        ASSERT_EQ(tabs.count(), c.tabs ? 1 : 0);
+        if (c.tabs) {
+            EXPECT_EQ(tabs.first().at(0).toString(), c.tabs);
+        }
+        ASSERT_EQ(lines.count(), c.lines ? 1 : 0);
+        if (c.lines) {
+            EXPECT_EQ(lines.first().at(0).toString(), c.lines);
+        }
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(server->data()[1][1], "gübre   ");
+    }
 }
 
 TEST_F(GridTest, YearCellsTakeDigitsOnly) {
@@ -231,7 +315,8 @@ TEST(GridCellValidator, HoldsTheTextToTheFieldsLengthWithoutCuttingIt) {
 }
 
 // A cell holds one line: the line end that ends what was put in (before the
-// cursor) goes, any other refuses the whole text for its lines.
+// cursor) goes, any other refuses the whole text for its lines, and a tab
+// refuses it for its cells.
 TEST(GridCellValidator, DropsTheLineEndThatEndsAPasteAndRefusesSeveralLines) {
     struct Case {
         const char* input;
@@ -241,6 +326,7 @@ TEST(GridCellValidator, DropsTheLineEndThatEndsAPasteAndRefusesSeveralLines) {
         int posAfter;
         const char* lines;
         const char* tooLong;
+        const char* tabs = nullptr;
     };
     const Case cases[] = {
         {"125\n", 4, QValidator::Acceptable, "125", 3, nullptr, nullptr},
@@ -254,6 +340,12 @@ TEST(GridCellValidator, DropsTheLineEndThatEndsAPasteAndRefusesSeveralLines) {
         {"125\n\n", 5, QValidator::Invalid, "125\n\n", 5, "125\n\n", nullptr},
         {"\n125", 4, QValidator::Invalid, "\n125", 4, "\n125", nullptr},
         {"125\n77", 6, QValidator::Invalid, "125\n77", 6, "125\n77", nullptr},
+        {"125\t", 4, QValidator::Invalid, "125\t", 4, nullptr, nullptr, "125\t"},
+        {"125\t250\n", 8, QValidator::Invalid, "125\t250\n", 8, nullptr, nullptr, "125\t250\n"},
+        {"125\t250\r\n", 9, QValidator::Invalid, "125\t250\r\n", 9, nullptr, nullptr, "125\t250\r\n"},
+        {"1\t2\n3", 5, QValidator::Invalid, "1\t2\n3", 5, "1\t2\n3", nullptr, nullptr},
+        // Other control characters are refused without a reason.
+        {"12\x01", 3, QValidator::Invalid, "12\x01", 3, nullptr, nullptr, nullptr},
     };
     GridCellValidator v(false, 8);
     for (const Case& c : cases) {
@@ -267,6 +359,63 @@ TEST(GridCellValidator, DropsTheLineEndThatEndsAPasteAndRefusesSeveralLines) {
         }
         EXPECT_EQ(v.takeLines(), c.lines ? QString(c.lines) : QString());
         EXPECT_EQ(v.takeTooLong(), c.tooLong ? QString(c.tooLong) : QString());
+        EXPECT_EQ(v.takeTabs(), c.tabs ? QString(c.tabs) : QString());
+    }
+}
+
+// Told what the editor holds, the validator checks only what was put in (in
+// place of the selection, or where the texts differ): the rest is the cell's
+// own, line ends, tabs and all.
+TEST(GridCellValidator, ChecksOnlyWhatWasPutIntoTheTextHeld) {
+    struct Case {
+        const char* held;
+        int from, to; // the selection held
+        const char* input;
+        int pos;
+        QValidator::State state;
+        const char* after;
+        int posAfter;
+        const char* lines;
+        const char* tabs;
+        const char* earlier = nullptr; // a text the editor held before
+    };
+    const Case cases[] = {
+        // The text the editor opened with.
+        {"a\nb", 3, 3, "a\nb", 3, QValidator::Acceptable, "a\nb", 3, nullptr, nullptr},
+        {"a\nb", 3, 3, "a\nbc", 4, QValidator::Acceptable, "a\nbc", 4, nullptr, nullptr},
+        {"a\nb", 3, 3, "a\nbc\n", 5, QValidator::Acceptable, "a\nbc", 4, nullptr, nullptr},
+        {"a\nb", 0, 3, "12\n5", 4, QValidator::Invalid, nullptr, 0, "12\n5", nullptr},
+        {"a\nb", 3, 3, "a\nb1\n2", 6, QValidator::Invalid, nullptr, 0, "a\nb1\n2", nullptr},
+        {"a\nb", 0, 3, "125\n", 4, QValidator::Acceptable, "125", 3, nullptr, nullptr},
+        {"a\tb", 3, 3, "a\tbc", 4, QValidator::Acceptable, "a\tbc", 4, nullptr, nullptr},
+        {"a\nb", 3, 3, "a\nb1\t2", 6, QValidator::Invalid, nullptr, 0, nullptr, "a\nb1\t2"},
+        // Put in elsewhere than at the selection held: found where the texts
+        // differ.
+        {"a\nb", 3, 3, "c\na\nb", 2, QValidator::Acceptable, "ca\nb", 1, nullptr, nullptr},
+        {"a\nb", 3, 3, "1\n2a\nb", 3, QValidator::Invalid, nullptr, 0, "1\n2a\nb", nullptr},
+        // Deleted: nothing put in.
+        {"a\nbc", 4, 4, "a\nb", 3, QValidator::Acceptable, "a\nb", 3, nullptr, nullptr},
+        // Brought back by undo: the cell's own again.
+        {"ab", 1, 1, "a\nb", 1, QValidator::Acceptable, "a\nb", 1, nullptr, nullptr, "a\nb"},
+        // An ordinary cell as without a text held.
+        {"77", 2, 2, "77125\n", 6, QValidator::Acceptable, "77125", 5, nullptr, nullptr},
+        {"77", 0, 2, "1\n2", 3, QValidator::Invalid, nullptr, 0, "1\n2", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QByteArray(c.held).toPercentEncoding().toStdString() + " -> " +
+                     QByteArray(c.input).toPercentEncoding().toStdString());
+        GridCellValidator v(false, 8);
+        if (c.earlier) v.hold(c.earlier, 0, 0);
+        v.hold(c.held, c.from, c.to);
+        QString input = c.input;
+        int pos = c.pos;
+        EXPECT_EQ(v.validate(input, pos), c.state);
+        if (c.state == QValidator::Acceptable) {
+            EXPECT_EQ(input, c.after);
+            EXPECT_EQ(pos, c.posAfter);
+        }
+        EXPECT_EQ(v.takeLines(), c.lines ? QString(c.lines) : QString());
+        EXPECT_EQ(v.takeTabs(), c.tabs ? QString(c.tabs) : QString());
     }
 }
 
