@@ -20,7 +20,6 @@ bool GridCellValidator::acceptable(QChar ch, bool digitsOnly) {
 }
 
 void GridCellValidator::hold(const QString& text, int from, int to) {
-    held_ = true;
     heldText_ = text;
     heldFrom_ = std::clamp<int>(std::min(from, to), 0, int(text.size()));
     heldTo_ = std::clamp<int>(std::max(from, to), heldFrom_, int(text.size()));
@@ -33,13 +32,14 @@ QValidator::State GridCellValidator::validate(QString& input, int& pos) const {
     tabs_ = QString();
     // A text the editor held is its own, whatever it holds: unchanged, or
     // brought back by undo or redo.
-    if (held_ && heldBefore_.contains(input)) return Acceptable;
+    const bool held = !heldBefore_.isEmpty();
+    if (held && heldBefore_.contains(input)) return Acceptable;
     // What was put in: [begin, end) of the input. Only that is checked; an
     // editor that told nothing had every character put in, ending at the
     // cursor.
     qsizetype begin = 0, end = input.size();
     qsizetype at = std::clamp<qsizetype>(pos, 0, input.size());
-    if (held_) {
+    if (held) {
         const qsizetype kept = heldText_.size() - heldTo_;
         if (input.size() >= heldFrom_ + kept && input.startsWith(QStringView(heldText_).first(heldFrom_)) &&
             input.endsWith(QStringView(heldText_).sliced(heldTo_))) {

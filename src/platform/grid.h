@@ -50,11 +50,11 @@ class GridCellValidator : public QValidator {
   private:
     bool digitsOnly_;
     int maxLength_;
-    bool held_ = false;
     QString heldText_;
     int heldFrom_ = 0;
     int heldTo_ = 0;
-    // Every text the editor held since it opened.
+    // Every text the editor held since it opened; empty for an editor that
+    // told nothing.
     QSet<QString> heldBefore_;
     mutable QString tooLong_;
     mutable QString lines_;

@@ -465,24 +465,20 @@ qint64 DbfMemo::add(const QByteArray& text) {
     return block;
 }
 
-bool DbfMemo::isThisFile(const QString& path) const {
-    if (m_path.isEmpty()) return false;
-    if (sameFile(path, m_path)) return true;
+bool DbfMemo::namesFileRead(const QString& path) const {
     struct stat named {
     }, held{};
     return m_fd >= 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0 &&
            ::fstat(m_fd, &held) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
+bool DbfMemo::isThisFile(const QString& path) const {
+    return !m_path.isEmpty() && (sameFile(path, m_path) || namesFileRead(path));
+}
+
 bool DbfMemo::needsSave() const {
-    if (hasAdded() || m_new) return true;
-    if (m_fd < 0) return false;
-    struct stat named {
-    }, held{};
-    // Should the file read be out of reach, unchanged() says why.
-    if (::fstat(m_fd, &held) != 0) return false;
-    if (::stat(QFile::encodeName(m_path).constData(), &named) != 0) return true;
-    return named.st_dev != held.st_dev || named.st_ino != held.st_ino;
+    // Should the file read be out of reach, the save says why (unchanged()).
+    return hasAdded() || m_new || (m_fd >= 0 && !namesFileRead(m_path));
 }
 
 bool DbfMemo::holdsTexts(qint64 offset, const char* data, qint64 size) const {

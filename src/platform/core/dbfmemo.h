@@ -122,6 +122,8 @@ class DbfMemo {
         bool operator==(const Stamp&) const = default;
     };
     static Stamp stampOf(const struct stat& st);
+    // Whether `path` names the file read, still open.
+    bool namesFileRead(const QString& path) const;
     bool readTexts(const std::vector<qint64>& blocks, std::vector<Text>* found, QString* error);
     // Whether the bytes of the file at `offset` hold the texts read there,
     // each with the byte that ends it.
