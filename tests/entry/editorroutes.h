@@ -114,6 +114,18 @@ struct TooLongCell {
     QString tooLong;
 };
 
+// An entry window's grid as the checks below drive it: the grid, how its
+// cursor is put on a cell, the status line, the tones played, and the row
+// checked with its data.
+struct WindowCells {
+    Grid* grid;
+    std::function<void(int row, int column)> goTo;
+    std::function<QString()> status;
+    const QList<QList<Tone>>& played;
+    int row;
+    std::function<QStringList()> rowData;
+};
+
 // The editor of cell (`row`, `column`), opened with Enter once `goTo` put
 // the grid's cursor there, all it shows selected; nullptr when none opened.
 inline QLineEdit* openAllSelected(Grid* grid, int row, int column,
@@ -141,136 +153,127 @@ inline void expectRefused(QLineEdit* edit, const QString& shown, const QString& 
     EXPECT_EQ(rowData(), before);
 }
 
-// Puts each cell's text into the open editor of its cell in `row` (the grid's
-// cursor put there by `goTo`) by every route, all the editor showed selected
-// first, and checks the refusal with the paste command's message.
-inline void expectEveryRouteRefuses(Grid* grid, int row, const QList<TooLongCell>& cells,
-                                    const std::function<void(int row, int column)>& goTo,
-                                    const std::function<QString()>& status, const QList<QList<Tone>>& played,
-                                    const std::function<QStringList()>& rowData) {
-    const QStringList before = rowData();
+// Puts `text` by `route` into the open editor of cell (the checked row,
+// `column`), all it showed selected first, and checks that it was refused
+// with the message `message` gives for what the editor would then hold, the
+// row staying as it was (`before`).
+inline void expectRouteRefuses(const WindowCells& w, const EditorRoute& route, int column,
+                               const QString& text,
+                               const std::function<QString(const QString& held)>& message,
+                               const QStringList& before) {
+    QLineEdit* edit = openAllSelected(w.grid, w.row, column, w.goTo);
+    ASSERT_NE(edit, nullptr);
+    const QString shown = edit->text();
+    const qsizetype tones = w.played.size();
+    route.put(edit, text);
+    expectRefused(edit, shown, message(route.holds(shown, text)), w.status, w.played, tones, w.rowData,
+                  before);
+}
+
+// Puts each cell's text into the open editor of its cell in the checked row
+// by every route, all the editor showed selected first, and checks the
+// refusal with the paste command's message.
+inline void expectEveryRouteRefuses(const WindowCells& w, const QList<TooLongCell>& cells) {
+    const QStringList before = w.rowData();
     for (const EditorRoute& route : editorRoutes()) {
         for (const TooLongCell& c : cells) {
             SCOPED_TRACE(std::string(route.name) + ", column " + std::to_string(c.column));
             ASSERT_EQ(c.tooLong.size(), c.width + 1);
-            QLineEdit* edit = openAllSelected(grid, row, c.column, goTo);
-            ASSERT_NE(edit, nullptr);
-            const QString shown = edit->text();
-            const qsizetype tones = played.size();
-            route.put(edit, c.tooLong);
-            expectRefused(edit, shown, numberTooWideText(route.holds(shown, c.tooLong), c.width), status,
-                          played, tones, rowData, before);
+            expectRouteRefuses(
+                w, route, c.column, c.tooLong,
+                [&c](const QString& held) { return numberTooWideText(held, c.width); }, before);
         }
     }
 }
 
 // A spreadsheet copies a cell as its text and a line end. Into the open
-// editor of cell (`row`, `column`), whose field is `width` wide and is field
-// `field` of `rowData`, by every route: such a text goes in without its line
-// end, quietly, and Enter stores it; a text of several lines is refused whole
-// with its message (`status`) and the error tone (`played`), the editor and
+// editor of cell (the checked row, `column`), whose field is `width` wide and
+// is field `field` of the row's data, by every route: such a text goes in
+// without its line end, quietly, and Enter stores it; a text of several
+// lines is refused whole with its message and the error tone, the editor and
 // the row keeping what they held.
-inline void expectOneLineByEveryRoute(Grid* grid, int row, int column, int field, int width,
-                                      const std::function<void(int row, int column)>& goTo,
-                                      const std::function<QString()>& status,
-                                      const QList<QList<Tone>>& played,
-                                      const std::function<QStringList()>& rowData) {
+inline void expectOneLineByEveryRoute(const WindowCells& w, int column, int field, int width) {
     for (const EditorRoute& route : editorRoutes()) {
         const std::pair<const char*, bool> texts[] = {
             {"125\n", true}, {"125\r\n", true}, {"1\n2", false}, {"125\n\n", false}, {"\n125", false}};
         for (const auto& [text, oneLine] : texts) {
             SCOPED_TRACE(std::string(route.name) + ", " + QByteArray(text).toPercentEncoding().toStdString());
-            QLineEdit* edit = openAllSelected(grid, row, column, goTo);
-            ASSERT_NE(edit, nullptr);
-            const QString shown = edit->text();
-            const QStringList before = rowData();
-            const QString statusBefore = status();
-            const qsizetype tones = played.size();
-            route.put(edit, QString::fromLatin1(text));
             if (!oneLine) {
-                expectRefused(edit, shown, severalLinesText(route.holds(shown, QString::fromLatin1(text))),
-                              status, played, tones, rowData, before);
+                expectRouteRefuses(w, route, column, QString::fromLatin1(text), severalLinesText,
+                                   w.rowData());
                 continue;
             }
+            QLineEdit* edit = openAllSelected(w.grid, w.row, column, w.goTo);
+            ASSERT_NE(edit, nullptr);
+            const QString shown = edit->text();
+            const QString statusBefore = w.status();
+            const qsizetype tones = w.played.size();
+            route.put(edit, QString::fromLatin1(text));
             const QString holds = route.holds(shown, QStringLiteral("125"));
             EXPECT_EQ(edit->text(), holds);
-            EXPECT_EQ(played.size(), tones);
-            EXPECT_EQ(status(), statusBefore);
+            EXPECT_EQ(w.played.size(), tones);
+            EXPECT_EQ(w.status(), statusBefore);
             QTest::keyClick(edit, Qt::Key_Return);
-            EXPECT_EQ(rowData().at(field), holds.leftJustified(width));
+            EXPECT_EQ(w.rowData().at(field), holds.leftJustified(width));
         }
     }
 }
 
-// Into the open editor of cell (`row`, `column`), by every route, all it
-// showed selected first: a text with a tab (cells of a spreadsheet row, with
-// or without the line end that ends the row) is refused whole with its
-// message (`status`) and the error tone (`played`), the editor and the row
-// keeping what they held.
-inline void expectSeveralCellsRefusedByEveryRoute(Grid* grid, int row, int column,
-                                                  const std::function<void(int row, int column)>& goTo,
-                                                  const std::function<QString()>& status,
-                                                  const QList<QList<Tone>>& played,
-                                                  const std::function<QStringList()>& rowData) {
-    const QStringList before = rowData();
+// Into the open editor of cell (the checked row, `column`), by every route,
+// all it showed selected first: a text with a tab (cells of a spreadsheet
+// row, with or without the line end that ends the row) is refused whole with
+// its message and the error tone, the editor and the row keeping what they
+// held.
+inline void expectSeveralCellsRefusedByEveryRoute(const WindowCells& w, int column) {
+    const QStringList before = w.rowData();
     for (const EditorRoute& route : editorRoutes()) {
         for (const QString& text : {QStringLiteral("125\t"), QStringLiteral("125\t250\n")}) {
             SCOPED_TRACE(std::string(route.name) + ", " + text.toUtf8().toPercentEncoding().toStdString());
-            QLineEdit* edit = openAllSelected(grid, row, column, goTo);
-            ASSERT_NE(edit, nullptr);
-            const QString shown = edit->text();
-            const qsizetype tones = played.size();
-            route.put(edit, text);
-            expectRefused(edit, shown, severalCellsText(route.holds(shown, text)), status, played, tones,
-                          rowData, before);
+            expectRouteRefuses(w, route, column, text, severalCellsText, before);
         }
     }
 }
 
 // A cell that holds a line end (from a file of other software): `own` is
-// written into cell (`row`, `column`) of the grid's server before its editor
-// opens. By every route, that editor refuses a text of several lines put in
-// place of all it shows, with the message and the tone, the editor and the
-// row keeping what they held; and takes a one-line text put in at its end
-// quietly, Enter storing it after the cell's own text.
-inline void expectACellsOwnLineEndKeptByEveryRoute(Grid* grid, int row, int column, const QString& own,
-                                                   const std::function<void(int row, int column)>& goTo,
-                                                   const std::function<QString()>& status,
-                                                   const QList<QList<Tone>>& played,
-                                                   const std::function<QStringList()>& rowData) {
-    const GridColumn* col = grid->column(column);
+// written into cell (the checked row, `column`) of the grid's server before
+// its editor opens. By every route, that editor refuses a text of several
+// lines put in place of all it shows, with the message and the tone, the
+// editor and the row keeping what they held; and takes a one-line text put in
+// at its end quietly, Enter storing it after the cell's own text.
+inline void expectACellsOwnLineEndKeptByEveryRoute(const WindowCells& w, int column, const QString& own) {
+    const GridColumn* col = w.grid->column(column);
     ASSERT_NE(col, nullptr);
     const int field = col->fieldPos - 1;
     const auto holdOwn = [&] {
-        goTo(row, column);
-        grid->server()->fieldPut(col->fieldPos, own);
-        return rowData();
+        w.goTo(w.row, column);
+        w.grid->server()->fieldPut(col->fieldPos, own);
+        return w.rowData();
     };
     for (const EditorRoute& route : editorRoutes()) {
         SCOPED_TRACE(route.name);
         const QStringList before = holdOwn();
-        QLineEdit* edit = openAllSelected(grid, row, column, goTo);
+        QLineEdit* edit = openAllSelected(w.grid, w.row, column, w.goTo);
         ASSERT_NE(edit, nullptr);
         ASSERT_EQ(edit->text(), own);
-        qsizetype tones = played.size();
+        qsizetype tones = w.played.size();
         const QString lines = QStringLiteral("12\n5");
         route.put(edit, lines);
-        expectRefused(edit, own, severalLinesText(route.holds(own, lines)), status, played, tones, rowData,
-                      before);
+        expectRefused(edit, own, severalLinesText(route.holds(own, lines)), w.status, w.played, tones,
+                      w.rowData, before);
 
         holdOwn();
-        edit = openAllSelected(grid, row, column, goTo);
+        edit = openAllSelected(w.grid, w.row, column, w.goTo);
         ASSERT_NE(edit, nullptr);
         edit->end(false);
-        const QString statusBefore = status();
-        tones = played.size();
+        const QString statusBefore = w.status();
+        tones = w.played.size();
         const QString holds = route.holdsAfterEnd(own, QStringLiteral("7"));
         route.put(edit, QStringLiteral("7"));
         EXPECT_EQ(edit->text(), holds);
-        EXPECT_EQ(status(), statusBefore);
-        EXPECT_EQ(played.size(), tones);
+        EXPECT_EQ(w.status(), statusBefore);
+        EXPECT_EQ(w.played.size(), tones);
         QTest::keyClick(edit, Qt::Key_Return);
-        EXPECT_EQ(rowData().at(field), holds.leftJustified(col->maxLength));
+        EXPECT_EQ(w.rowData().at(field), holds.leftJustified(col->maxLength));
     }
 }
 

@@ -52,6 +52,16 @@ class ShellEntryTest : public ItemWindowTest {
         QCoreApplication::processEvents();
         return commands->lastWindow();
     }
+    // The first row of a window's grid, as the checks of the routes into a
+    // cell drive it.
+    WindowCells firstRow(ItemEntryWindow* w, const ToneRecorderGuard& tones) {
+        return {w->browser(),
+                [w](int row, int column) { goTo(w, row, column); },
+                [this] { return shell->statusMessage(); },
+                tones.recorder.played,
+                1,
+                [w] { return w->server()->data()[0]; }};
+    }
 
     std::unique_ptr<STANDARDSHELLWINDOW> shell;
     std::unique_ptr<EntryCommands> commands;
@@ -160,10 +170,7 @@ TEST_F(ShellEntryTest, TextLongerThanTheFieldIsRefusedByEveryRouteIntoAnOpenCell
         {ItemEntryWindow::Year, 2, "125"},
         {ItemEntryWindow::Rate, 5, "12.505"},
     };
-    expectEveryRouteRefuses(
-        w->browser(), 1, cells, [w](int row, int column) { goTo(w, row, column); },
-        [this] { return shell->statusMessage(); }, tones.recorder.played,
-        [w] { return w->server()->data()[0]; });
+    expectEveryRouteRefuses(firstRow(w, tones), cells);
     const qsizetype refusals = tones.recorder.played.size();
     // What fits still goes in by every route.
     for (const EditorRoute& route : editorRoutes()) {
@@ -200,10 +207,7 @@ TEST_F(ShellEntryTest, OneLineEndEndingAPasteIsDroppedAndSeveralLinesAreRefused)
     talvor::state().aYatMas = {ymRow("1", "traktör", "3", "2500", "7500.00", "8")};
     ItemEntryWindow* w = openByCommand("YAMASGIR");
     ASSERT_TRUE(w);
-    expectOneLineByEveryRoute(
-        w->browser(), 1, ItemEntryWindow::Quantity, 2, 11, [w](int row, int column) { goTo(w, row, column); },
-        [this] { return shell->statusMessage(); }, tones.recorder.played,
-        [w] { return w->server()->data()[0]; });
+    expectOneLineByEveryRoute(firstRow(w, tones), ItemEntryWindow::Quantity, 2, 11);
 }
 
 // A cell that already holds a line end (from a file of other software) keeps
@@ -213,10 +217,7 @@ TEST_F(ShellEntryTest, ACellHoldingALineEndRefusesSeveralLinesAndTakesOneQuietly
     talvor::state().aYatMas = {ymRow("1", "traktör", "3", "2500", "7500.00", "8")};
     ItemEntryWindow* w = openByCommand("YAMASGIR");
     ASSERT_TRUE(w);
-    expectACellsOwnLineEndKeptByEveryRoute(
-        w->browser(), 1, ItemEntryWindow::Item, "traktör\nçift",
-        [w](int row, int column) { goTo(w, row, column); }, [this] { return shell->statusMessage(); },
-        tones.recorder.played, [w] { return w->server()->data()[0]; });
+    expectACellsOwnLineEndKeptByEveryRoute(firstRow(w, tones), ItemEntryWindow::Item, "traktör\nçift");
 }
 
 // The cells of a spreadsheet row (tab between them) are refused with a
@@ -228,10 +229,7 @@ TEST_F(ShellEntryTest, SeveralCellsOfASpreadsheetRowAreRefused) {
     ASSERT_TRUE(w);
     for (int column : {ItemEntryWindow::Quantity, ItemEntryWindow::Item}) {
         SCOPED_TRACE(column);
-        expectSeveralCellsRefusedByEveryRoute(
-            w->browser(), 1, column, [w](int row, int column) { goTo(w, row, column); },
-            [this] { return shell->statusMessage(); }, tones.recorder.played,
-            [w] { return w->server()->data()[0]; });
+        expectSeveralCellsRefusedByEveryRoute(firstRow(w, tones), column);
     }
 }
 

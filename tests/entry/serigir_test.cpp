@@ -76,6 +76,16 @@ class SeriGir : public ::testing::Test {
         win->server()->goTo(row);
         win->browser()->setCurrentColumn(col);
     }
+    // The first row of the window's grid, as the checks of the routes into a
+    // cell drive it.
+    entrytest::WindowCells firstRow(SERIGIR_WIN* win, const ToneRecorderGuard& tones) {
+        return {win->browser(),
+                [win](int row, int column) { goTo(win, row, column); },
+                [this] { return shell->statusMessage(); },
+                tones.recorder.played,
+                1,
+                [win] { return win->server()->data()[0]; }};
+    }
     void closeWindow(SERIGIR_WIN* win) {
         shell->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(win->parentWidget()));
         EXPECT_TRUE(shell->runCommand(QStringLiteral("CLOSE")));
@@ -269,38 +279,26 @@ TEST_F(SeriGir, TextLongerThanTheFieldIsRefusedByEveryRouteIntoAnOpenCell) {
         {2, 8, QStringLiteral("2001/2002")},
         {3, 12, QStringLiteral("1250000000,00")},
     };
-    entrytest::expectEveryRouteRefuses(
-        win->browser(), 1, cells, [win](int row, int column) { goTo(win, row, column); },
-        [this] { return shell->statusMessage(); }, tones.recorder.played,
-        [win] { return win->server()->data()[0]; });
+    entrytest::expectEveryRouteRefuses(firstRow(win, tones), cells);
     EXPECT_FALSE(win->changed());
 }
 
 TEST_F(SeriGir, OneLineEndEndingAPasteIsDroppedAndSeveralLinesAreRefused) {
     ToneRecorderGuard tones;
     SERIGIR_WIN* win = open(series(2));
-    entrytest::expectOneLineByEveryRoute(
-        win->browser(), 1, 3, 2, 12, [win](int row, int column) { goTo(win, row, column); },
-        [this] { return shell->statusMessage(); }, tones.recorder.played,
-        [win] { return win->server()->data()[0]; });
+    entrytest::expectOneLineByEveryRoute(firstRow(win, tones), 3, 2, 12);
 }
 
 TEST_F(SeriGir, ACellHoldingALineEndRefusesSeveralLinesAndTakesOneQuietly) {
     ToneRecorderGuard tones;
     SERIGIR_WIN* win = open(series(2));
-    entrytest::expectACellsOwnLineEndKeptByEveryRoute(
-        win->browser(), 1, 2, QStringLiteral("2001\n02"),
-        [win](int row, int column) { goTo(win, row, column); }, [this] { return shell->statusMessage(); },
-        tones.recorder.played, [win] { return win->server()->data()[0]; });
+    entrytest::expectACellsOwnLineEndKeptByEveryRoute(firstRow(win, tones), 2, QStringLiteral("2001\n02"));
 }
 
 TEST_F(SeriGir, SeveralCellsOfASpreadsheetRowAreRefused) {
     ToneRecorderGuard tones;
     SERIGIR_WIN* win = open(series(2));
-    entrytest::expectSeveralCellsRefusedByEveryRoute(
-        win->browser(), 1, 3, [win](int row, int column) { goTo(win, row, column); },
-        [this] { return shell->statusMessage(); }, tones.recorder.played,
-        [win] { return win->server()->data()[0]; });
+    entrytest::expectSeveralCellsRefusedByEveryRoute(firstRow(win, tones), 3);
     EXPECT_FALSE(win->changed());
 }
 

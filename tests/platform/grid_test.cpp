@@ -47,6 +47,13 @@ class GridTest : public ::testing::Test {
             QTest::keyClick(target, ch.toLatin1());
         }
     }
+    // Writes a text into a field of a server row (from 1), past the editors,
+    // as a file of other software may hold it.
+    void putIntoCell(int row, int field, const QString& text) {
+        server->goTo(row);
+        server->fieldPut(field, text);
+        grid->refresh();
+    }
     // Opens the editor of a cell with Enter, as a user does; nullptr when none opened.
     QLineEdit* openEditor(int row, int col) {
         grid->setCurrentIndex(index(row, col));
@@ -123,9 +130,7 @@ TEST_F(GridTest, TheEditorTakesNoMoreThanTheFieldWidth) {
 // letter, from a file): the editor keeps that value, and Enter leaves it in
 // the cell.
 TEST_F(GridTest, APastedTextLongerThanTheFieldNeverReachesTheCell) {
-    server->goTo(1);
-    server->fieldPut(1, "x");
-    grid->refresh();
+    putIntoCell(1, 1, "x");
     const struct {
         int row, col;
         const char* pasted;
@@ -155,9 +160,7 @@ TEST_F(GridTest, APastedTextLongerThanTheFieldNeverReachesTheCell) {
 // it is checked: a one-line text goes in quietly, several lines are refused
 // and the editor keeps what it held.
 TEST_F(GridTest, ACellHoldingALineEndOpensQuietly) {
-    server->goTo(2);
-    server->fieldPut(2, "a\nb");
-    grid->refresh();
+    putIntoCell(2, 2, "a\nb");
     QSignalSpy lines(grid.get(), &Grid::textHasLines);
     QSignalSpy tooLong(grid.get(), &Grid::textTooLong);
     QLineEdit* edit = openEditor(1, 1);
@@ -187,9 +190,7 @@ TEST_F(GridTest, ACellHoldingALineEndOpensQuietly) {
 // Undo brings back the cell's own line end, whether the cursor moves or not;
 // a paste after it is still refused, the editor keeping what it held.
 TEST_F(GridTest, UndoInACellHoldingALineEndKeepsRefusingSeveralLines) {
-    server->goTo(2);
-    server->fieldPut(2, "a\nb");
-    grid->refresh();
+    putIntoCell(2, 2, "a\nb");
     const struct {
         const char* name;
         std::function<void(QLineEdit*)> select;
@@ -314,6 +315,23 @@ TEST(GridCellValidator, HoldsTheTextToTheFieldsLengthWithoutCuttingIt) {
     }
 }
 
+// Validates `input` with the cursor at `pos`: the state, the text and cursor
+// kept when it is acceptable, and the texts refused for their lines, their
+// length and their tabs (none where null).
+void expectValidation(const GridCellValidator& v, const char* input, int pos, QValidator::State state,
+                      const char* after, int posAfter, const char* lines, const char* tooLong,
+                      const char* tabs) {
+    QString text = input;
+    EXPECT_EQ(v.validate(text, pos), state);
+    if (state == QValidator::Acceptable) {
+        EXPECT_EQ(text, after);
+        EXPECT_EQ(pos, posAfter);
+    }
+    EXPECT_EQ(v.takeLines(), lines ? QString(lines) : QString());
+    EXPECT_EQ(v.takeTooLong(), tooLong ? QString(tooLong) : QString());
+    EXPECT_EQ(v.takeTabs(), tabs ? QString(tabs) : QString());
+}
+
 // A cell holds one line: the line end that ends what was put in (before the
 // cursor) goes, any other refuses the whole text for its lines, and a tab
 // refuses it for its cells.
@@ -350,16 +368,7 @@ TEST(GridCellValidator, DropsTheLineEndThatEndsAPasteAndRefusesSeveralLines) {
     GridCellValidator v(false, 8);
     for (const Case& c : cases) {
         SCOPED_TRACE(QByteArray(c.input).toPercentEncoding().toStdString());
-        QString input = c.input;
-        int pos = c.pos;
-        EXPECT_EQ(v.validate(input, pos), c.state);
-        if (c.state == QValidator::Acceptable) {
-            EXPECT_EQ(input, c.after);
-            EXPECT_EQ(pos, c.posAfter);
-        }
-        EXPECT_EQ(v.takeLines(), c.lines ? QString(c.lines) : QString());
-        EXPECT_EQ(v.takeTooLong(), c.tooLong ? QString(c.tooLong) : QString());
-        EXPECT_EQ(v.takeTabs(), c.tabs ? QString(c.tabs) : QString());
+        expectValidation(v, c.input, c.pos, c.state, c.after, c.posAfter, c.lines, c.tooLong, c.tabs);
     }
 }
 
@@ -407,15 +416,7 @@ TEST(GridCellValidator, ChecksOnlyWhatWasPutIntoTheTextHeld) {
         GridCellValidator v(false, 8);
         if (c.earlier) v.hold(c.earlier, 0, 0);
         v.hold(c.held, c.from, c.to);
-        QString input = c.input;
-        int pos = c.pos;
-        EXPECT_EQ(v.validate(input, pos), c.state);
-        if (c.state == QValidator::Acceptable) {
-            EXPECT_EQ(input, c.after);
-            EXPECT_EQ(pos, c.posAfter);
-        }
-        EXPECT_EQ(v.takeLines(), c.lines ? QString(c.lines) : QString());
-        EXPECT_EQ(v.takeTabs(), c.tabs ? QString(c.tabs) : QString());
+        expectValidation(v, c.input, c.pos, c.state, c.after, c.posAfter, c.lines, nullptr, c.tabs);
     }
 }
 
