@@ -1,4 +1,5 @@
 #pragma once
+#include "analysis/economicreport.h"
 #include "frame/fonksdbf.h"
 #include "frame/fonksgenel.h"
 #include "frame/talvorstate.h"
@@ -17,6 +18,17 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 
 // Item rows and state set-ups shared by the analysis tests.
 namespace analysistest {
+
+// The reports carry the time they were written: while a guard lives, every
+// report is written at one fixed time, so that two runs compare byte for byte.
+struct FixedReportClock {
+    FixedReportClock() {
+        talvor::analysis::setReportClock([] { return QDateTime(QDate(2026, 12, 18), QTime(10, 20, 30)); });
+    }
+    ~FixedReportClock() { talvor::analysis::setReportClock({}); }
+    FixedReportClock(const FixedReportClock&) = delete;
+    FixedReportClock& operator=(const FixedReportClock&) = delete;
+};
 
 inline QString right(const QString& text, int width) {
     return text.rightJustified(width, QLatin1Char(' '));

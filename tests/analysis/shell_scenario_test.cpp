@@ -1,6 +1,7 @@
 #include "analysis/analysiscommands.h"
 #include "analysis/tercihlerwin.h"
 #include "analysis/utahdialog.h"
+#include "analysisfixture.h"
 #include "frame/fonksdbf.h"
 #include "frame/kvcontrols.h"
 #include "frame/sampledata.h"
@@ -167,6 +168,7 @@ Appraisal appraise(const QString& path) {
 // writes it loads the sample's rows and gives the sample's reports, byte for
 // byte: no NUL reaches a row or a report.
 TEST(AnalysisScenario, TheSampleWithFieldsPaddedWithNulsGivesTheSamplesReports) {
+    const analysistest::FixedReportClock clock;
     const QString path = talvortest::tempDir() + "/" + talvor::sampleDataFileName();
     QString error;
     ASSERT_TRUE(talvor::writeSampleDataFile(path, &error)) << error.toStdString();

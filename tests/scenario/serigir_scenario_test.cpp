@@ -1,4 +1,5 @@
 #include "analysis/analysiscommands.h"
+#include "analysis/analysisfixture.h"
 #include "analysis/utahdialog.h"
 #include "entry/serigir_win.h"
 #include "entry/sgir_menu.h"
@@ -138,6 +139,7 @@ QByteArray forecastOf(const QString& path, QStringList* numbers) {
 // place, so the forecast is on and its report is that of the file with the
 // numbers written.
 TEST(SeriGirScenario, RowsWithoutANumberAreNumberedByTheirPlace) {
+    const analysistest::FixedReportClock clock;
     QString error;
     // One file, the report names it: first with its numbers, then without.
     const QString path = talvortest::tempDir() + "/" + talvor::sampleDataFileName();
